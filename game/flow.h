@@ -1,0 +1,28 @@
+// The program's spine: start-up, the game (intro, then the room view), and every ending.
+#pragma once
+
+#include <cstdint>
+
+#include "services/machine.h"
+
+// The item counters, set once at the start of the game and only read afterwards.
+struct Inventory {
+    std::int16_t heroinFixes = 0;
+    std::int16_t speedLines = 0;
+    std::int16_t cokeLines = 0;
+    std::int16_t acidHits = 0;
+    std::int16_t potJoints = 0;
+    std::int16_t cigarettes = 0;
+};
+
+// Notes the streams, runs the game until it ends (x, end of redirected input, a fault, a
+// break, the host quitting) and runs the end sequence. Returns the exit status: 0 for every
+// end of the game.
+int startProgram(Machine& m);
+
+// Enters the graphics mode, sets the Inventory, shows the intro, runs the room view. Does not
+// return.
+[[noreturn]] void runGame(Machine& m);
+
+// The normal end: no message, no key prompt. Does not return.
+[[noreturn]] void endProgram();

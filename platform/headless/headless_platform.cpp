@@ -1,0 +1,88 @@
+// The in-memory back end. A script step is taken only when the game waits with nothing
+// queued, so every shot shows the screen that the keys before it produced.
+#include "platform/headless/headless_platform.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/png.h"
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
+
+void HeadlessPlatform::present(const Screen& screen) {
+    shown_ = &screen;
+    ++presents_;
+}
+
+std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
+    if (!queued_.empty()) {
+        KeyEvent key = queued_.front();
+        queued_.pop_front();
+        return key;
+    }
+    if (wait == Wait::no) return std::nullopt;
+    while (nextStep_ < options_.script.size()) {
+        const ScriptStep& step = options_.script[nextStep_++];
+        if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
+        if (const auto* pause = std::get_if<PauseStep>(&step)) {
+            this->pause(pause->milliseconds);
+            return std::nullopt;
+        }
+        const auto& shot = std::get<ShotStep>(step);
+        std::string why = shown_ ? writeScreenPng(*shown_, shot.path) : "nothing is shown yet";
+        if (!why.empty()) failures_.push_back(shot.path + ": " + why);
+    }
+    // The script is used up while the game waits: the run ends as the x key ends it.
+    return KeyEvent::quitRun();
+}
+
+TimeOfDay HeadlessPlatform::timeOfDay() {
+    if (options_.frozenClock) return *options_.frozenClock;
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+    int hundredths = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10);
+    return {local.tm_hour, local.tm_min, local.tm_sec, hundredths % 100};
+}
+
+void HeadlessPlatform::bell() { ++bells_; }
+
+void HeadlessPlatform::pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void HeadlessPlatform::writeOutput(std::uint8_t byte) {
+    output_.push_back(static_cast<char>(byte));
+    if (options_.forwardOutput) {
+        // A closed or broken standard output loses the byte; the run goes on.
+        [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
+    }
+}
+
+StreamFacts HeadlessPlatform::streams() { return options_.streams; }
+
+void HeadlessPlatform::setInput(std::string bytes) {
+    input_ = std::move(bytes);
+    inputPos_ = 0;
+}
+
+std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
+    if (input_) {
+        if (inputPos_ >= input_->size()) return std::nullopt;
+        return static_cast<std::uint8_t>((*input_)[inputPos_++]);
+    }
+    std::uint8_t byte = 0;
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got == 1) return byte;
+        if (got < 0 && errno == EINTR) continue;
+        return std::nullopt;
+    }
+}

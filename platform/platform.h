@@ -1,0 +1,66 @@
+// The narrow interface between the game and its host: the only thing game/ and services/ see
+// of a back end. Back ends: headless (in memory, key script), sdl (a window), web (a canvas).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct Screen;
+
+// How long nextKey may wait for a key: not at all, a short while (an empty poll yields the
+// processor to the host instead of spinning), or until a key or the end of the run comes.
+enum class Wait { no, briefly, forever };
+
+// One event of the keyboard queue.
+struct KeyEvent {
+    enum class Kind : std::uint8_t {
+        key,        // code (and scan): an ordinary key, or code 0/224/240 plus a scan code
+        ctrlBreak,  // Ctrl+Break, its own event
+        quit,       // the host asks the run to end (window closed, key script used up)
+    };
+    Kind kind = Kind::key;
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+
+    static constexpr KeyEvent character(std::uint8_t code) { return {Kind::key, code, 0}; }
+    static constexpr KeyEvent extended(std::uint8_t scan) { return {Kind::key, 0, scan}; }
+    static constexpr KeyEvent breakKey() { return {Kind::ctrlBreak, 0, 0}; }
+    static constexpr KeyEvent quitRun() { return {Kind::quit, 0, 0}; }
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// Local time of day: hours 0..23, minutes 0..59, seconds 0..59, hundredths 0..99.
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+// Whether standard input and output are redirected (a regular file, pipe or socket) rather
+// than the console (a terminal, /dev/null, a closed descriptor, or the game screen itself).
+struct StreamFacts {
+    bool inputRedirected = false;
+    bool outputRedirected = false;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The game is about to wait: show the raster through its palette if it changed since the
+    // last call. Back ends compare and skip; calling it with an unchanged screen is cheap.
+    virtual void present(const Screen& screen) = 0;
+    // The oldest queued key event, waiting as told. With Wait::no it never blocks. A quit
+    // event may come with any wait but Wait::no.
+    virtual std::optional<KeyEvent> nextKey(Wait wait) = 0;
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual void bell() = 0;
+    // Sleep about `milliseconds` of real time, letting the host go on (events, browser).
+    virtual void pause(int milliseconds) = 0;
+    // One byte to standard output (used only when it is redirected).
+    virtual void writeOutput(std::uint8_t byte) = 0;
+    virtual StreamFacts streams() = 0;
+    // One byte of a redirected standard input, waiting for it; nullopt at its end.
+    virtual std::optional<std::uint8_t> readInputByte() = 0;
+};

@@ -1,0 +1,39 @@
+// A fresh headless machine per test, and a check that a call ends the run with a fault.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/headless/headless_platform.h"
+#include "services/faults.h"
+#include "services/graphics.h"
+#include "services/machine.h"
+
+struct TestMachine {
+    HeadlessPlatform platform{HeadlessOptions{}};
+    Machine m{platform};
+    // Most tests start with the graphics mode entered, as the game does.
+    explicit TestMachine(bool enterMode = true) {
+        if (enterMode) setGraphicsMode(m);
+    }
+};
+
+// The fault number a call ended the run with, or nullopt when it returned normally.
+template <typename F>
+std::optional<std::uint16_t> faultOf(F&& call) {
+    try {
+        call();
+    } catch (const ProgramEnd& end) {
+        return end.fault;
+    }
+    return std::nullopt;
+}
+
+// The number of pixels of the screen holding `attribute`.
+inline int countAttribute(const Screen& s, Attribute attribute) {
+    int n = 0;
+    for (Attribute a : s.raster) n += a == attribute;
+    return n;
+}
