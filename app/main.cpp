@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
 #include "platform/sdl/window_platform.h"
@@ -71,6 +72,7 @@ int runWindow(const Options& options) {
 int main(int argc, char** argv) {
     // A reader that goes away must not kill the program while it writes a report.
     std::signal(SIGPIPE, SIG_IGN);
+    installStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
