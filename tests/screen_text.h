@@ -37,3 +37,10 @@ inline std::string rowText(const Screen& s, int row) {
     for (int column = 1; column <= 80; ++column) text.push_back(cellText(s, row, column));
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
+
+// `length` cells of a row from `column` on.
+inline std::string textAt(const Screen& s, int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) text.push_back(cellText(s, row, c));
+    return text;
+}
