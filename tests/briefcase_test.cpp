@@ -208,8 +208,9 @@ TEST(ItemDisplay, StacksStopGrowingAt270) {
     NoonMachine acid;
     drawItemDisplay(acid.m, START, 5);
     std::vector<int> tops;
-    for (int y = 100; y < SCREEN_HEIGHT; ++y)
-        if (acid.m.screen.at(202, y) != 0 && (y == 0 || acid.m.screen.at(202, y - 1) == 0))
+    // Below the count line on row 8.
+    for (int y = 112; y < SCREEN_HEIGHT; ++y)
+        if (acid.m.screen.at(202, y) != 0 && acid.m.screen.at(202, y - 1) == 0)
             tops.push_back(y);
     ASSERT_EQ(tops.size(), 23u);
     for (std::size_t i = 0; i < 22; ++i) EXPECT_EQ(tops[i], 120 + 7 * static_cast<int>(i));
