@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "services/faults.h"
 #include "services/machine.h"
 
 // The item counters, set once at the start of the game and only read afterwards.
@@ -24,5 +25,5 @@ int startProgram(Machine& m);
 // return.
 [[noreturn]] void runGame(Machine& m);
 
-// The normal end: no message, no key prompt. Does not return.
-[[noreturn]] void endProgram();
+// The intro page: 22 rows of text, then the Enter prompt.
+void showIntro(Machine& m);

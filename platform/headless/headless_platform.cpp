@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -34,10 +35,15 @@ std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
         }
         const auto& shot = std::get<ShotStep>(step);
         std::string why = shown_ ? writeScreenPng(*shown_, shot.path) : "nothing is shown yet";
-        if (!why.empty()) failures_.push_back(shot.path + ": " + why);
+        if (!why.empty()) failed(shot.path + ": " + why);
     }
     // The script is used up while the game waits: the run ends as the x key ends it.
     return KeyEvent::quitRun();
+}
+
+void HeadlessPlatform::failed(std::string what) {
+    if (options_.programStreams) std::fprintf(stderr, "vornham: cannot write %s\n", what.c_str());
+    failures_.push_back(std::move(what));
 }
 
 TimeOfDay HeadlessPlatform::timeOfDay() {
@@ -60,7 +66,7 @@ void HeadlessPlatform::pause(int milliseconds) {
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
     output_.push_back(static_cast<char>(byte));
-    if (options_.forwardOutput) {
+    if (options_.programStreams) {
         // A closed or broken standard output loses the byte; the run goes on.
         [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
     }
@@ -78,6 +84,7 @@ std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
         if (inputPos_ >= input_->size()) return std::nullopt;
         return static_cast<std::uint8_t>((*input_)[inputPos_++]);
     }
+    if (!options_.programStreams) return std::nullopt;
     std::uint8_t byte = 0;
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, &byte, 1);

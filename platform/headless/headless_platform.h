@@ -16,9 +16,10 @@ struct HeadlessOptions {
     std::vector<ScriptStep> script;
     std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
     StreamFacts streams;
-    // Copy what goes to standard output to the real standard output (the program does; the
-    // tests only read output()).
-    bool forwardOutput = false;
+    // The program's own back end: output also goes to the real standard output, a redirected
+    // input is read from the real standard input, and shots that fail are reported on
+    // standard error. Tests leave it off and read output() instead.
+    bool programStreams = false;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -45,6 +46,8 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
+    void failed(std::string what);
+
     HeadlessOptions options_;
     std::size_t nextStep_ = 0;
     std::deque<KeyEvent> queued_;

@@ -1,0 +1,98 @@
+// The program: the command line becomes options, a back end is chosen, the game runs, and the
+// process exits here and nowhere else, with the status the command line promises.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "game/flow.h"
+#include "platform/headless/headless_platform.h"
+#include "services/machine.h"
+#if VORNHAM_WINDOW
+#include "platform/sdl/window_platform.h"
+#endif
+
+namespace {
+
+// Redirected means a regular file, a pipe or a socket; a terminal, /dev/null or a closed
+// descriptor count as the console.
+bool isRedirected(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+StreamFacts hostStreams() { return {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}; }
+
+int runHeadless(const Options& options) {
+    HeadlessOptions h;
+    h.script = options.script;
+    h.frozenClock = options.clock;
+    h.streams = hostStreams();
+    h.programStreams = true;
+    HeadlessPlatform platform(std::move(h));
+    Machine machine(platform);
+    int status = startProgram(machine);
+    // A shot that could not be written leaves the caller without a file it asked for.
+    return platform.failures().empty() ? status : EXIT_HOST_FAULT;
+}
+
+#if VORNHAM_WINDOW
+int runWindow(const Options& options) {
+    WindowOptions w;
+    w.script = options.script;
+    w.frozenClock = options.clock;
+    w.streams = hostStreams();
+    w.fullscreen = options.fullscreen;
+    w.scale = options.scale;
+    w.shotDir = options.shotDir;
+    std::string error;
+    std::unique_ptr<Platform> platform = openWindowPlatform(w, error);
+    if (!platform) {
+        std::cerr << "vornham: cannot open a window: " << error
+                  << " (--headless runs without one)\n";
+        return EXIT_HOST_FAULT;
+    }
+    Machine machine(*platform);
+    return startProgram(machine);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reader that goes away must not kill the program while it writes a report.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedOptions parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "vornham: " << parsed.error << "\n";
+        return EXIT_USAGE;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << helpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "vornham " << VORNHAM_VERSION << "\n";
+        return 0;
+    }
+#if VORNHAM_WINDOW
+    if (!options.headless) return runWindow(options);
+#else
+    if (!options.headless) {
+        std::cerr << "vornham: this build has no window back end (--headless runs without one)\n";
+        return EXIT_HOST_FAULT;
+    }
+#endif
+    return runHeadless(options);
+}
