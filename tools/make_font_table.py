@@ -191,7 +191,9 @@ def describe(code):
     if code in BLANK_CODES and code != 32:
         return f"0x{code:02X}"
     character = character_of(code)
-    return f"0x{code:02X} U+{ord(character):04X} {character}"
+    # A backslash ending a line comment would continue it onto the next line.
+    shown = "" if character == "\\" else f" {character}"
+    return f"0x{code:02X} U+{ord(character):04X}{shown}"
 
 
 def render(table, command):
