@@ -11,7 +11,8 @@
 
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "game_model.h"
+#include "forwarding_platform.h"
+#include "reference_game.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/script.h"
 #include "services/graphics.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     static_cast<int>(mix % 100)};
     options.streams = {false, (mix & 1) != 0};
     HeadlessPlatform headless(options);
-    reference::QuickPlatform platform(headless);
+    QuickPlatform platform(headless);
     Machine m(platform);
     if (startProgram(m) != 0) wrong("exit status");
     if (m.faultNumber != game.fault) wrong("the run ended otherwise than the keys call for");

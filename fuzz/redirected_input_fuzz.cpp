@@ -13,7 +13,8 @@
 
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "game_model.h"
+#include "forwarding_platform.h"
+#include "reference_game.h"
 #include "platform/headless/headless_platform.h"
 #include "services/graphics.h"
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.streams = {true, outputRedirected};
     HeadlessPlatform headless(options);
     headless.setInput(std::string(input));
-    reference::QuickPlatform platform(headless);
+    QuickPlatform platform(headless);
     Machine m(platform);
     if (startProgram(m) != 0) wrong("exit status");
     if (m.faultNumber != game.fault) wrong("the run ended otherwise than the input calls for");

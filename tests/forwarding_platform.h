@@ -24,3 +24,10 @@ protected:
 private:
     Platform& inner_;
 };
+
+// Pauses take no time (the end sequence's pause before the key prompt, for one).
+class QuickPlatform final : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void pause(int) override {}
+};

@@ -1,4 +1,4 @@
-// A plain model of the line editor for the fuzz targets: what each key does to the text, the
+// A plain model of the line editor for tests and fuzz targets: what each key does to the text, the
 // edit position and the insert mode, how many bells it rings, and the value of a finished
 // line. Written from the key table alone, without the service's code.
 #pragma once

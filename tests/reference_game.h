@@ -1,24 +1,17 @@
-// What a whole run of the game should come to, followed key by key for the fuzz targets that
-// drive it: the intro's line (through the editor model), the room's position and heading,
-// the briefcase's selection, and how the run ends.
+// What a whole run of the game should come to, followed key by key for the tests and fuzz
+// targets that drive it: the intro's line (through the editor model), the room's position and
+// heading, the briefcase's selection, and how the run ends.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
-#include "forwarding_platform.h"
 #include "game/corridor.h"
 #include "reference_line_editor.h"
 #include "services/faults.h"
 
 namespace reference {
-
-// The end sequence's pause before the key prompt takes no time here.
-class QuickPlatform final : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void pause(int) override {}
-};
 
 struct Game {
     enum class Stage { intro, room, briefcase, ended };
