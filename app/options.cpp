@@ -104,6 +104,13 @@ struct Parser {
             options.shotDir = *v;
             return true;
         }
+        if (name == "--record") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            if (v->empty()) return fail("--record needs a file name");
+            options.recordPath = *v;
+            return true;
+        }
         return fail("unknown option '" + name + "' (see --help)");
     }
 
@@ -143,6 +150,8 @@ Options:
   --fullscreen          start in full screen (Alt+Enter switches)
   --scale N             open the window at N x (640 x 480), N from 1 to 16
   --shot-dir DIR        where the Print Screen key saves screenshots (default: .)
+  --record FILE         write every key the game receives to FILE in the key notation;
+                        --keys-file FILE with the same --clock plays the session again
   --help                show this help and exit
   --version             show the version and exit
 
