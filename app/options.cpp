@@ -175,6 +175,7 @@ ends as x ends it when the script is used up; in a window the keyboard takes ove
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)
   1  no window could be opened, or a file asked for could not be written
-  2  a bad option, script or clock; the game did not start
+  2  a bad option, script or clock, or a --record file that cannot be written; the game
+     did not start
 )";
 }
