@@ -16,6 +16,7 @@
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/recording_platform.h"
+#include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
 #include "platform/sdl/window_platform.h"
@@ -94,6 +95,7 @@ int run(const Options& options, std::ostream* record) {
 int main(int argc, char** argv) {
     // A reader that goes away must not kill the program while it writes a report.
     std::signal(SIGPIPE, SIG_IGN);
+    installStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
