@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "screen_text.h"
 #include "platform/font.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
@@ -179,29 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"\"a\"\t", std::nullopt}));
 
 // ---- on the screen
-
-// The codes a text row shows, read back through the font (blank cells read as spaces), with
-// the trailing spaces dropped.
-std::string rowText(const Screen& s, int row) {
-    std::string text;
-    for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-        auto matches = [&](int code) {
-            const Glyph& g = glyphOf(static_cast<std::uint8_t>(code));
-            for (int y = 0; y < CELL_HEIGHT; ++y)
-                for (int x = 0; x < CELL_WIDTH; ++x) {
-                    bool set = (g[y] >> (7 - x)) & 1;
-                    Attribute a = s.at((column - 1) * CELL_WIDTH + x, (row - 1) * CELL_HEIGHT + y);
-                    if (set != (a != 0)) return false;
-                }
-            return true;
-        };
-        int found = -1;
-        for (int i = 0; i < 256 && found < 0; ++i)
-            if (matches((i + 32) % 256)) found = (i + 32) % 256;
-        text.push_back(found < 0 ? '?' : static_cast<char>(found));
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // A headless machine in the graphics mode whose keys are already pressed or come one per wait.
 struct Prompted {
