@@ -419,6 +419,21 @@ TEST_F(WindowTest, CtrlAndAltKeysAreNotAlsoTyped) {
                                               KeyEvent::character('b')}));
 }
 
+TEST_F(WindowTest, RightAltTypesWhenTheLayoutMakesItAltGr) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_RALT, KMOD_RALT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_RALT);
+    pushText("@");  // a German layout
+    pushKey(SDL_KEYUP, SDL_SCANCODE_Q, KMOD_RALT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_RALT);
+    pushText("a");  // no character of its own: Alt+A
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_RALT);  // no text at all: Alt+C
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    pushText("d");
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character('@'), KeyEvent::extended(30),
+                                              KeyEvent::extended(46),
+                                              KeyEvent::character('d')}));
+}
+
 TEST_F(WindowTest, CtrlPauseIsCtrlBreakAndAltEnterDeliversNothing) {
     press(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
     press(SDL_SCANCODE_PAUSE);

@@ -33,12 +33,7 @@ bool isModifierKey(SDL_Scancode sc) {
     }
 }
 
-// The right Alt key types characters (AltGr) unless the layout gives it as plain Alt.
-bool rightAltIsAltGr() { return SDL_GetKeyFromScancode(SDL_SCANCODE_RALT) != SDLK_RALT; }
-
-bool isAltKey(SDL_Scancode sc) {
-    return sc == SDL_SCANCODE_LALT || (sc == SDL_SCANCODE_RALT && !rightAltIsAltGr());
-}
+bool isAltKey(SDL_Scancode sc) { return sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT; }
 
 // The numeric keypad's digit keys: the digit, and the cursor key each stands for with
 // Num Lock off. The decimal point is Del.
@@ -146,13 +141,41 @@ std::optional<char32_t> nextCodePoint(const unsigned char*& p) {
     return cp;
 }
 
+// The first character of the text SDL has queued for the key just pressed: the first text
+// event before the next key-down. SDL queues a press's text right behind its key-down.
+std::optional<char32_t> queuedTextOfThisPress() {
+    SDL_Event pending[8];
+    int n = SDL_PeepEvents(pending, 8, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTINPUT);
+    for (int i = 0; i < n; ++i) {
+        if (pending[i].type == SDL_KEYDOWN) return std::nullopt;
+        if (pending[i].type == SDL_TEXTINPUT) {
+            const auto* p = reinterpret_cast<const unsigned char*>(pending[i].text.text);
+            return *p ? nextCodePoint(p) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// On many layouts the right Alt key is AltGr, which types characters of its own (AltGr+q
+// is @ on a German keyboard), and SDL reports it as Alt all the same. Alt+letter comes with
+// the letter itself as text; a press whose text is another character is typing.
+bool typesWithAltGr(const SDL_Keysym& keysym) {
+    if ((keysym.mod & KMOD_RALT) == 0 || (keysym.mod & KMOD_LALT) != 0) return false;
+    std::optional<char32_t> typed = queuedTextOfThisPress();
+    if (!typed) return false;
+    const auto plain = static_cast<char32_t>(keysym.sym);
+    const bool plainLetter = plain >= U'a' && plain <= U'z';
+    return *typed != plain && !(plainLetter && *typed == plain - 32);
+}
+
 }  // namespace
 
 Modifiers modifiersOf(Uint16 mod) {
     Modifiers m;
     m.shift = (mod & KMOD_SHIFT) != 0;
     m.ctrl = (mod & KMOD_CTRL) != 0;
-    m.alt = (mod & KMOD_LALT) != 0 || ((mod & KMOD_RALT) != 0 && !rightAltIsAltGr());
+    // The mode-switch key, where a layout reports AltGr as one, is not Alt.
+    m.alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
     return m;
 }
 
@@ -189,6 +212,10 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyActio
     }
     if (isEnter(sc) && mods.alt) {
         if (!event.repeat) out.push_back({KeyAction::Kind::toggleFullscreen, {}});
+        return;
+    }
+    if (mods.alt && typesWithAltGr(event.keysym)) {
+        suppressText_ = false;
         return;
     }
     std::optional<Pressed> pressed = pressedKey(event.keysym, mods);

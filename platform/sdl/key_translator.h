@@ -39,5 +39,5 @@ private:
     std::optional<int> altCode_;
 };
 
-// The PC modifiers of an SDL modifier state. AltGr, which types characters, is not Alt.
+// The PC modifiers of an SDL modifier state (either Alt key is Alt, as on the PC).
 Modifiers modifiersOf(Uint16 mod);

@@ -24,7 +24,7 @@ using Clock = WindowPlatform::Clock;
 
 // How long an empty poll waits for the host: long enough for the process to sleep, short
 // enough that the game's waiting loop goes round several times a second.
-constexpr auto BRIEF_WAIT = std::chrono::milliseconds(50);
+constexpr auto BRIEF_WAIT = std::chrono::milliseconds(100);
 // SDL's wait does not return for a signal, so a long wait looks for stop signals this often.
 constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
 
