@@ -16,10 +16,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/frame.h"
 #include "platform/keymap.h"
+#include "platform/sdl/bell.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/key_queue.h"
 #include "platform/sdl/scaler.h"
@@ -219,6 +221,34 @@ TEST(RoomCornerIcon, ShowsTheRoomInItsColours) {
     EXPECT_EQ(at(mid, mid), argb(63));                             // corner line
     EXPECT_EQ(at(ICON_SIZE / 4, mid), argb(14));                   // wall
     EXPECT_EQ(at(ICON_SIZE * 3 / 4, mid), argb(14));               // wall
+}
+
+// ---- The bell ---------------------------------------------------------------------------
+
+TEST(Bell, OpensTheSoundDeviceForABeepAndClosesItAfterwards) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Bell bell;
+    EXPECT_FALSE(bell.deadline());
+    bell.ring(std::chrono::steady_clock::now());
+    // A second ring while the first sounds adds no second beep and no second device.
+    bell.ring(std::chrono::steady_clock::now());
+    EXPECT_EQ(bell.rings(), 2);
+    ASSERT_TRUE(bell.deadline());
+    for (int i = 0; i < 100 && bell.deadline(); ++i) {
+        std::this_thread::sleep_until(*bell.deadline());
+        bell.settle(std::chrono::steady_clock::now());
+    }
+    EXPECT_FALSE(bell.deadline());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(Bell, IsSilentWithoutASoundDevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Bell bell;
+    bell.ring(std::chrono::steady_clock::now());
+    bell.ring(std::chrono::steady_clock::now());
+    EXPECT_EQ(bell.rings(), 2);
+    EXPECT_FALSE(bell.deadline());
 }
 
 // ---- The window -------------------------------------------------------------------------
