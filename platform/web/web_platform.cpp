@@ -16,8 +16,9 @@
 namespace {
 
 // A short wait gives up after this long, so that a game polling in a loop gets its empty
-// poll; a key cuts every wait short.
-constexpr int BRIEF_WAIT_MS = 100;
+// poll. A key cuts every wait short, so the length is never felt; each wake-up costs the idle
+// page a little processor time (about half a millisecond), so it is not made shorter.
+constexpr int BRIEF_WAIT_MS = 500;
 // Keys typed ahead and not yet read, as in the PC's keyboard buffer; more are refused with
 // the bell.
 constexpr std::size_t KEY_QUEUE_CAPACITY = 15;

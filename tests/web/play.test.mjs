@@ -108,8 +108,8 @@ test('bad options in the address are reported and the game does not start', asyn
 test('while the game waits the canvas is not drawn again', async () => {
   const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
   const before = (await game.page.evaluate(() => window.vornham.state())).presents;
-  // Long enough for several of the back end's short waits to run out and be polled again.
-  await game.page.waitForTimeout(500);
+  // Long enough for the back end's short waits (half a second) to run out and be polled again.
+  await game.page.waitForTimeout(1500);
   const state = await game.page.evaluate(() => window.vornham.state());
   assert.equal(state.presents, before);
   await game.close();
