@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "game/briefcase.h"
 #include "game/corridor.h"
 #include "platform/headless/headless_platform.h"
 #include "services/graphics.h"
@@ -66,6 +67,23 @@ void BM_RoomFrame(benchmark::State& state) {
 }
 // The start (corner off the screen, four fills), a centred corner, corners left and right.
 BENCHMARK(BM_RoomFrame)->Args({1, 10, 10})->Args({4, 10, 10})->Args({7, 3, 15})->Args({10, 18, 2});
+
+// One whole briefcase pass with the clock running: Coke makes 1,500 random draws, each of
+// which reads the clock; Acid 50 draws and 50 small boxes.
+void BM_BriefcasePass(benchmark::State& state) {
+    HeadlessPlatform platform{HeadlessOptions{}};
+    Machine m(platform);
+    setGraphicsMode(m);
+    const Inventory inventory = {5, 5, 5, 50, 10, 20};
+    auto selection = static_cast<std::int16_t>(state.range(0));
+    auto start = Clock::now();
+    for (auto _ : state) {
+        drawBriefcase(m, inventory, selection);
+        benchmark::ClobberMemory();
+    }
+    reportRatio(state, Clock::now() - start);
+}
+BENCHMARK(BM_BriefcasePass)->Arg(1)->Arg(5)->Arg(9);
 
 }  // namespace
 

@@ -86,15 +86,18 @@ void endSequence(Machine& m, const ProgramEnd& end) {
 
 }  // namespace
 
-int startProgram(Machine& m) {
+int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
     m.streams = m.platform.streams();
     try {
-        runGame(m);
+        body(m);
+        endProgram();
     } catch (const ProgramEnd& end) {
         endSequence(m, end);
     }
     return 0;
 }
+
+int startProgram(Machine& m) { return runToEnd(m, runGame); }
 
 void runGame(Machine& m) {
     setGraphicsMode(m);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "services/faults.h"
 #include "services/machine.h"
@@ -20,6 +21,10 @@ struct Inventory {
 // break, the host quitting) and runs the end sequence. Returns the exit status: 0 for every
 // end of the game.
 int startProgram(Machine& m);
+
+// What startProgram does around the game, for any body: notes the streams, runs `body` until
+// it ends the run, and runs the end sequence (the report, "*Break*", the key prompt).
+int runToEnd(Machine& m, const std::function<void(Machine&)>& body);
 
 // Enters the graphics mode, sets the Inventory, shows the intro, runs the room view. Does not
 // return.

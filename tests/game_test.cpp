@@ -40,6 +40,11 @@ TEST(Game, EnterOpensTheRoomAtItsStart) {
     expectRoom(run.m.screen, CorridorState{});
 }
 
+TEST(Game, TextTypedAtTheIntroChangesNothing) {
+    Run run("\"quoted\" text<Home><Ins>more<Enter>");
+    expectRoom(run.m.screen, CorridorState{});
+}
+
 TEST(Game, WalkingStopsAtTheWall) {
     Run run("<Enter><Up><Up><Up><Up><Up><Up><Up>");
     expectRoom(run.m.screen, CorridorState{1, 10, 1});

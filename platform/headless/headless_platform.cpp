@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "platform/png.h"
+#include "platform/stop_signals.h"
+#include "services/faults.h"
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
 
@@ -26,12 +29,13 @@ std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
         return key;
     }
     if (wait == Wait::no) return std::nullopt;
+    if (stopRequested()) return KeyEvent::quitRun();
     while (nextStep_ < options_.script.size()) {
         const ScriptStep& step = options_.script[nextStep_++];
         if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
         if (const auto* pause = std::get_if<PauseStep>(&step)) {
             this->pause(pause->milliseconds);
-            return std::nullopt;
+            return stopRequested() ? std::optional(KeyEvent::quitRun()) : std::nullopt;
         }
         const auto& shot = std::get<ShotStep>(step);
         std::string why = shown_ ? writeScreenPng(*shown_, shot.path) : "nothing is shown yet";
@@ -60,8 +64,15 @@ TimeOfDay HeadlessPlatform::timeOfDay() {
 
 void HeadlessPlatform::bell() { ++bells_; }
 
+// Sleeps in short steps so that a stop signal is seen at once.
 void HeadlessPlatform::pause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!stopRequested()) {
+        auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            left, std::chrono::milliseconds(20)));
+    }
 }
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
@@ -89,7 +100,9 @@ std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, &byte, 1);
         if (got == 1) return byte;
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR && !stopRequested()) continue;
+        // A stop signal while the game reads its input ends the run like the x key.
+        if (got < 0 && stopRequested()) endProgram();
         return std::nullopt;
     }
 }

@@ -42,6 +42,7 @@ public:
     const std::string& output() const { return output_; }
     int bells() const { return bells_; }
     int presents() const { return presents_; }
+    std::size_t stepsLeft() const { return options_.script.size() - nextStep_; }
     // Shots that could not be written, each with why.
     const std::vector<std::string>& failures() const { return failures_; }
 
