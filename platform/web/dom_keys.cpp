@@ -1,6 +1,7 @@
-// Browser keyboard events to PC key events. Keys are found by their physical position
-// (KeyboardEvent.code), as the PC keyboard reports positions; the keypad is found by what it
-// types (KeyboardEvent.key), since Num Lock decides whether its keys move or type digits.
+// Browser keyboard events to PC key events. Typed characters come from KeyboardEvent.key, so
+// the user's layout is respected; keys with Ctrl or Alt and keys that type nothing are found
+// by their position (KeyboardEvent.code), letters excepted, which follow the layout. The
+// keypad is found by its key name, since Num Lock decides whether its keys move or type.
 #include "platform/web/dom_keys.h"
 
 #include <array>
@@ -57,12 +58,18 @@ std::optional<PcKey> lookUp(const std::array<Name, N>& table, std::string_view n
 
 bool isKeypad(std::string_view code) { return code.starts_with("Numpad") && code != "NumpadEnter"; }
 
-std::optional<PcKey> pcKeyOf(const DomKeyEvent& event) {
-    if (isKeypad(event.code)) return lookUp(NAMED_KEYS, event.key);
-    if (auto key = lookUp(LETTER_CODES, event.code)) return key;
-    if (auto key = lookUp(MAIN_BLOCK_CODES, event.code)) return key;
-    if (auto key = lookUp(NAMED_KEYS, event.code)) return key;
-    return lookUp(NAMED_KEYS, event.key);
+// The digit of a keypad digit key, whatever Num Lock says.
+std::optional<int> keypadDigit(std::string_view code) {
+    if (code.size() != 7 || !code.starts_with("Numpad") || code[6] < '0' || code[6] > '9')
+        return std::nullopt;
+    return code[6] - '0';
+}
+
+bool isModifierKey(std::string_view key) {
+    for (std::string_view name : {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock",
+                                  "NumLock", "ScrollLock", "Fn"})
+        if (key == name) return true;
+    return false;
 }
 
 // The one Unicode character that `text` (UTF-8) holds, if it holds exactly one.
@@ -81,18 +88,60 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
     return value;
 }
 
+bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// A key that types a character with Ctrl and Alt both reported is AltGr at work (so some
+// systems report it), unless the character is the key's own letter or digit.
+bool typesWithAltGr(const DomKeyEvent& event, std::optional<char32_t> typed) {
+    return event.mods.ctrl && event.mods.alt && typed && !isAsciiLetter(*typed) &&
+           !isAsciiDigit(*typed);
+}
+
+// The PC key of a press with Ctrl or Alt, or of a key that types nothing. Letters follow the
+// layout (Ctrl+Z is the key marked Z), other keys their position; the keypad follows Num
+// Lock, which the browser has already applied to its key name.
+std::optional<PcKey> pcKeyOf(const DomKeyEvent& event, std::optional<char32_t> typed) {
+    if (isKeypad(event.code)) return lookUp(NAMED_KEYS, event.key);
+    if (typed && isAsciiLetter(*typed))
+        return static_cast<PcKey>(static_cast<int>(PcKey::a) + (*typed | 0x20) - 'a');
+    if (auto key = lookUp(LETTER_CODES, event.code)) return key;
+    if (auto key = lookUp(MAIN_BLOCK_CODES, event.code)) return key;
+    if (auto key = lookUp(NAMED_KEYS, event.code)) return key;
+    return lookUp(NAMED_KEYS, event.key);
+}
+
+DomKeyAnswer typedCharacter(char32_t typed) {
+    auto code = cp437FromUnicode(typed);
+    return {code ? std::optional(KeyEvent::character(*code)) : std::nullopt, true};
+}
+
 }  // namespace
 
-std::optional<KeyEvent> keyEventOfDom(const DomKeyEvent& event) {
-    if (event.meta) return std::nullopt;
-    if (!event.mods.ctrl && !event.mods.alt) {
-        if (auto typed = singleCharacter(event.key)) {
-            auto code = cp437FromUnicode(*typed);
-            if (!code) return std::nullopt;
-            return KeyEvent::character(*code);
-        }
+DomKeyAnswer DomKeyReader::keyDown(const DomKeyEvent& event) {
+    if (event.meta || isModifierKey(event.key)) return {};
+    Modifiers mods = event.mods;
+    std::optional<char32_t> typed = singleCharacter(event.key);
+    if (typesWithAltGr(event, typed)) mods.ctrl = mods.alt = false;
+    if (auto digit = keypadDigit(event.code); digit && mods.alt && !mods.ctrl) {
+        // The PC keeps the low byte of the number typed.
+        altCode_ = (altCode_.value_or(0) * 10 + *digit) % 256;
+        return {std::nullopt, true};
     }
-    auto key = pcKeyOf(event);
-    if (!key) return std::nullopt;
-    return keyEventFor(*key, event.mods);
+    altCode_.reset();
+    if (typed && !mods.ctrl && !mods.alt) return typedCharacter(*typed);
+    std::optional<PcKey> key = pcKeyOf(event, typed);
+    if (!key) return {};
+    // With Num Lock off the keypad's keys are cursor keys, and Shift does not count for them.
+    if (isKeypad(event.code)) mods.shift = false;
+    return {keyEventFor(*key, mods), true};
+}
+
+DomKeyAnswer DomKeyReader::keyUp(const DomKeyEvent& event) {
+    if (event.key != "Alt" || !altCode_) return {};
+    int code = *altCode_;
+    altCode_.reset();
+    // A code of 0 is no character.
+    if (code == 0) return {std::nullopt, true};
+    return {KeyEvent::character(static_cast<std::uint8_t>(code)), true};
 }

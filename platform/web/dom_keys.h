@@ -1,5 +1,6 @@
 // Browser keyboard events to PC key events: a KeyboardEvent's code and key strings and its
-// modifiers become the character code or scan code a PC keyboard would report.
+// modifiers become the character code or scan code a PC keyboard would report, read as the
+// window back end reads its host's keys.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,22 @@ struct DomKeyEvent {
     bool meta = false;      // the system key: such combinations belong to the browser
 };
 
-// The PC key event for a browser key press, or nothing when the PC keyboard would report
-// nothing for it (a lone modifier, Caps Lock, a character outside code page 437, ...). A typed
-// character without Ctrl or Alt counts as the character; everything else as the key.
-std::optional<KeyEvent> keyEventOfDom(const DomKeyEvent& event);
+// What a key press or release means to the game.
+struct DomKeyAnswer {
+    std::optional<KeyEvent> key;  // the event for the key queue, if any
+    bool forGame = false;         // the game took the press: the browser must not act on it
+};
+
+// Reads key presses and releases one at a time. It keeps one thing between events: the
+// decimal code typed on the numeric keypad while Alt is held, which the PC delivers as that
+// character when Alt is released.
+class DomKeyReader {
+public:
+    DomKeyAnswer keyDown(const DomKeyEvent& event);
+    DomKeyAnswer keyUp(const DomKeyEvent& event);
+    // The page lost the keyboard: a half-typed Alt code is forgotten.
+    void reset() { altCode_.reset(); }
+
+private:
+    std::optional<int> altCode_;
+};

@@ -11,7 +11,6 @@
 
 #include "platform/frame.h"
 #include "platform/keymap.h"
-#include "platform/web/dom_keys.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ namespace {
 // poll. A key cuts every wait short, so the length is never felt; each wake-up costs the idle
 // page a little processor time (about half a millisecond), so it is not made shorter.
 constexpr int BRIEF_WAIT_MS = 500;
-// Keys typed ahead and not yet read, as in the PC's keyboard buffer; more are refused with
-// the bell.
-constexpr std::size_t KEY_QUEUE_CAPACITY = 15;
+// Keys typed ahead and not yet read: as many as the window back end holds, four times the
+// PC's own buffer; more are refused with the bell, as the PC did.
+constexpr std::size_t KEY_QUEUE_CAPACITY = 64;
 
 // clang-format off
 EM_JS(void, showFrame, (const std::uint32_t* rgba), { vornhamPage.showFrame(HEAPU8, rgba); });
@@ -57,28 +56,44 @@ void appendUtf8(std::string& text, char32_t c) {
 WebPlatform::WebPlatform(WebOptions options)
     : options_(std::move(options)),
       pixels_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onKeyDown);
+    listen(true);
 }
 
-WebPlatform::~WebPlatform() {
-    // From here on the browser handles every key again (F5 reloads the page).
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+// From here on the browser handles every key again (F5 reloads the page).
+WebPlatform::~WebPlatform() { listen(false); }
+
+void WebPlatform::listen(bool on) {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    void* self = on ? this : nullptr;
+    emscripten_set_keydown_callback(page, self, true, on ? &onKey : nullptr);
+    emscripten_set_keyup_callback(page, self, true, on ? &onKey : nullptr);
+    emscripten_set_blur_callback(page, self, true, on ? &onBlur : nullptr);
 }
 
-int WebPlatform::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
     DomKeyEvent dom{event->code, event->key,
                     {event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0},
                     event->metaKey != 0};
-    std::optional<KeyEvent> key = keyEventOfDom(dom);
-    if (!key) return EM_FALSE;  // not a key of the game: the browser may have it
-    if (platform.queued_.size() < KEY_QUEUE_CAPACITY) {
-        platform.queued_.push_back(*key);
-        wakeWaiter();
-    } else {
+    DomKeyAnswer answer = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? platform.reader_.keyDown(dom)
+                                                                : platform.reader_.keyUp(dom);
+    if (answer.key) platform.enqueue(*answer.key);
+    // The game's keys must not scroll, navigate back or reload the page.
+    return answer.forGame ? EM_TRUE : EM_FALSE;
+}
+
+int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebPlatform*>(self)->reader_.reset();
+    return EM_FALSE;
+}
+
+void WebPlatform::enqueue(const KeyEvent& key) {
+    if (queued_.size() >= KEY_QUEUE_CAPACITY) {
         ringBell();
+        return;
     }
-    return EM_TRUE;  // the game's key: no scrolling, navigating or reloading
+    queued_.push_back(key);
+    wakeWaiter();
 }
 
 bool WebPlatform::changedSinceShown(const Screen& screen) const {

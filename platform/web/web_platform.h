@@ -12,9 +12,11 @@
 
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/web/dom_keys.h"
 #include "services/screen.h"
 
 struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
 
 struct WebOptions {
     std::vector<ScriptStep> script;       // taken one step each time the game waits idle
@@ -38,7 +40,10 @@ public:
     std::optional<std::uint8_t> readInputByte() override;
 
 private:
-    static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+    void listen(bool on);
+    void enqueue(const KeyEvent& key);
     std::optional<KeyEvent> takeQueued();
     // The next key of the script, pausing or skipping shots on the way; nullopt when a pause
     // was taken or the script is used up.
@@ -48,6 +53,7 @@ private:
     WebOptions options_;
     std::size_t nextStep_ = 0;
     bool scriptEnded_ = false;
+    DomKeyReader reader_;
     std::deque<KeyEvent> queued_;
     // What the canvas shows, to present only changes.
     bool shownAny_ = false;

@@ -63,6 +63,17 @@ test('walking with the arrow keys and opening the briefcase match the headless b
   await game.close();
 });
 
+test('typing at the intro, Alt codes on the keypad included, matches the headless build', async () => {
+  const game = await openGame(pageAddress(site.origin));
+  await game.page.keyboard.type('Ab1');
+  await game.page.keyboard.down('Alt');
+  for (const digit of '130') await game.page.keyboard.press(`Numpad${digit}`);
+  await game.page.keyboard.up('Alt');
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, 'Ab1<code:130>');
+  await game.close();
+});
+
 test('every key of the address script is taken, in order', async () => {
   const keys = '<Enter><Right><Up><Up>b<Right><Right>';
   const game = await openGame(pageAddress(site.origin, { keys }));
