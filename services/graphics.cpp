@@ -1,6 +1,6 @@
 // The graphics mode, clearing and colours of the Screen, the attribute rule shared by the
 // drawing operations, and the straight-line primitives: clipping, line stepping, lines,
-// boxes and points.
+// boxes, points and the span flood fill.
 #include "services/graphics.h"
 
 #include <algorithm>
@@ -234,4 +234,145 @@ void plotPoint(Machine& m, int x, int y, int attribute) {
     s.graphicsPoint = {px, py};
     // No foreground rule here: -1 keeps only its low byte, 255, and so draws as 15.
     if (onScreen(px, py)) s.at(px, py) = lowByteAttribute(attribute);
+}
+
+// ---- Flood fill -------------------------------------------------------------------------
+
+namespace {
+
+// Row scans for the border attribute. Eight pixels are tested at a time where a whole word
+// can be skipped; the pixel loop then finds the exact position.
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+
+std::uint64_t load8(const Attribute* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool holdsByte(std::uint64_t word, Attribute b) {
+    const std::uint64_t x = word ^ (ONES * b);
+    return ((x - ONES) & ~x & HIGHS) != 0;
+}
+
+// The first x in from..to holding b, or to + 1.
+int nextBorder(const Attribute* row, int from, int to, Attribute b) {
+    if (from > to) return to + 1;
+    const void* hit = std::memchr(row + from, b, static_cast<std::size_t>(to - from + 1));
+    return hit ? static_cast<int>(static_cast<const Attribute*>(hit) - row) : to + 1;
+}
+
+// The last x in 0..from holding b, or -1.
+int previousBorder(const Attribute* row, int from, Attribute b) {
+    int x = from;
+    while (x >= 7 && !holdsByte(load8(row + x - 7), b)) x -= 8;
+    while (x >= 0 && row[x] != b) --x;
+    return x;
+}
+
+// The first x in from..to not holding b, or to + 1.
+int nextOpen(const Attribute* row, int from, int to, Attribute b) {
+    int x = from;
+    while (x + 7 <= to && load8(row + x) == ONES * b) x += 8;
+    while (x <= to && row[x] == b) ++x;
+    return x;
+}
+
+// One fill in progress. The fill attribute is also the border, so painted pixels count as
+// border from then on: that is what keeps a run from being found twice. The queue is a ring
+// in the machine's storage.
+class SpanFill {
+public:
+    SpanFill(Machine& m, Attribute fill, std::source_location site)
+        : screen_(m.screen), queue_(m.spanQueue), capacity_(m.spanQueueCapacity), fill_(fill), site_(site) {
+        if (queue_.size() != capacity_) queue_.resize(capacity_);
+    }
+
+    void run(int x, int y) {
+        const Run seed = paintRun(y, x, true);
+        put(seed, y, false);
+        process(entry(seed, y, true));
+        while (count_ > 0) process(take());
+    }
+
+private:
+    struct Run {
+        int left;
+        int right;
+    };
+
+    static SpanEntry entry(Run r, int y, bool up) {
+        return {static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(y),
+                static_cast<std::int16_t>(r.right - r.left + 1), up};
+    }
+
+    // Paints the run through the open pixel x of row y: right up to the pixel before the
+    // next border or the screen edge, and left likewise when asked.
+    Run paintRun(int y, int x, bool extendLeft) {
+        Attribute* row = rowOf(screen_, y);
+        const int right = nextBorder(row, x, X_MAX, fill_) - 1;
+        const int left = extendLeft ? previousBorder(row, x, fill_) + 1 : x;
+        std::memset(row + left, fill_, static_cast<std::size_t>(right - left + 1));
+        return {left, right};
+    }
+
+    // Examines the row beyond an entry's run in its direction and paints the runs found
+    // there under it. A run's overhang past either end of the entry goes back the other
+    // way; the pixels just past the entry's ends hold the border, so an overhang of one
+    // pixel needs no entry.
+    void process(const SpanEntry& e) {
+        const int y = e.up ? e.y - 1 : e.y + 1;
+        if (y < 0 || y > Y_MAX) return;
+        const int left = e.left;
+        const int right = e.left + e.length - 1;
+        const Attribute* row = rowOf(screen_, y);
+        for (int x = nextOpen(row, left, right, fill_); x <= right;) {
+            // Only a run found at the entry's left end can reach further left: any later
+            // run starts just past a border pixel.
+            const Run r = paintRun(y, x, x == left);
+            if (r.left <= left - 2) put({r.left, left - 1}, y, !e.up);
+            put(r, y, e.up);
+            if (r.right >= right + 2) put({right + 2, r.right}, y, !e.up);
+            if (r.right >= right) return;
+            x = nextOpen(row, r.right + 1, right, fill_);
+        }
+    }
+
+    void put(Run r, int y, bool up) {
+        if (count_ == capacity_) raiseFault(FAULT_OUT_OF_MEMORY, site_);
+        std::size_t tail = head_ + count_;
+        if (tail >= capacity_) tail -= capacity_;
+        queue_[tail] = entry(r, y, up);
+        ++count_;
+    }
+
+    SpanEntry take() {
+        const SpanEntry e = queue_[head_];
+        if (++head_ == capacity_) head_ = 0;
+        --count_;
+        return e;
+    }
+
+    Screen& screen_;
+    std::vector<SpanEntry>& queue_;
+    std::size_t capacity_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    Attribute fill_;
+    std::source_location site_;
+};
+
+}  // namespace
+
+void floodFill(Machine& m, int x, int y, int attribute, std::source_location site) {
+    const std::int16_t sx = coordinate(x), sy = coordinate(y);
+    m.screen.graphicsPoint = {sx, sy};
+    // The queue is obtained before the seed is looked at, so a queue too small for even the
+    // two first entries ends the run also for a seed off the screen.
+    if (m.spanQueueCapacity < 2) raiseFault(FAULT_OUT_OF_MEMORY, site);
+    if (!onScreen(sx, sy)) return;
+    const Attribute fill = reduceAttribute(m.screen, attribute);
+    if (m.screen.at(sx, sy) == fill) return;
+    SpanFill(m, fill, site).run(sx, sy);
 }
