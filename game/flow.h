@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "services/faults.h"
 #include "services/machine.h"
 
 // The item counters, set once at the start of the game and only read afterwards.
@@ -20,9 +22,13 @@ struct Inventory {
 // end of the game.
 int startProgram(Machine& m);
 
+// What startProgram does around the game, for any body: notes the streams, runs `body` until
+// it ends the run, and runs the end sequence (the report, "*Break*", the key prompt).
+int runToEnd(Machine& m, const std::function<void(Machine&)>& body);
+
 // Enters the graphics mode, sets the Inventory, shows the intro, runs the room view. Does not
 // return.
 [[noreturn]] void runGame(Machine& m);
 
-// The normal end: no message, no key prompt. Does not return.
-[[noreturn]] void endProgram();
+// The intro page: 22 rows of text, then the Enter prompt.
+void showIntro(Machine& m);

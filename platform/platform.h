@@ -61,6 +61,7 @@ public:
     // One byte to standard output (used only when it is redirected).
     virtual void writeOutput(std::uint8_t byte) = 0;
     virtual StreamFacts streams() = 0;
-    // One byte of a redirected standard input, waiting for it; nullopt at its end.
+    // One byte of a redirected standard input, waiting for it; nullopt at its end. When the
+    // host asks the run to stop while it waits, it ends the run (endProgram).
     virtual std::optional<std::uint8_t> readInputByte() = 0;
 };

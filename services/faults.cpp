@@ -7,6 +7,8 @@ void raiseFault(std::uint16_t number, std::source_location site) {
     throw ProgramEnd{number, site};
 }
 
+void endProgram() { throw ProgramEnd{}; }
+
 std::string_view faultMessage(std::uint16_t number) {
     switch (number) {
         case FAULT_ILLEGAL_FUNCTION_CALL: return "Illegal function call";

@@ -26,6 +26,10 @@ struct ProgramEnd {
 // location in the report names the game's call of that service.
 [[noreturn]] void raiseFault(std::uint16_t number, std::source_location site);
 
+// The normal end of the run (x, the end of a redirected standard input, the host quitting):
+// no message, no key prompt.
+[[noreturn]] void endProgram();
+
 // The message of a fault number: "Illegal function call", "Overflow", "Out of memory",
 // "Input past end of file", or "Unprintable error" for any other number.
 std::string_view faultMessage(std::uint16_t number);

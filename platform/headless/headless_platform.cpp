@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "platform/png.h"
+#include "platform/stop_signals.h"
+#include "services/faults.h"
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
 
@@ -25,19 +29,25 @@ std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
         return key;
     }
     if (wait == Wait::no) return std::nullopt;
+    if (stopRequested()) return KeyEvent::quitRun();
     while (nextStep_ < options_.script.size()) {
         const ScriptStep& step = options_.script[nextStep_++];
         if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
         if (const auto* pause = std::get_if<PauseStep>(&step)) {
             this->pause(pause->milliseconds);
-            return std::nullopt;
+            return stopRequested() ? std::optional(KeyEvent::quitRun()) : std::nullopt;
         }
         const auto& shot = std::get<ShotStep>(step);
         std::string why = shown_ ? writeScreenPng(*shown_, shot.path) : "nothing is shown yet";
-        if (!why.empty()) failures_.push_back(shot.path + ": " + why);
+        if (!why.empty()) failed(shot.path + ": " + why);
     }
     // The script is used up while the game waits: the run ends as the x key ends it.
     return KeyEvent::quitRun();
+}
+
+void HeadlessPlatform::failed(std::string what) {
+    if (options_.programStreams) std::fprintf(stderr, "vornham: cannot write %s\n", what.c_str());
+    failures_.push_back(std::move(what));
 }
 
 TimeOfDay HeadlessPlatform::timeOfDay() {
@@ -54,13 +64,20 @@ TimeOfDay HeadlessPlatform::timeOfDay() {
 
 void HeadlessPlatform::bell() { ++bells_; }
 
+// Sleeps in short steps so that a stop signal is seen at once.
 void HeadlessPlatform::pause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!stopRequested()) {
+        auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            left, std::chrono::milliseconds(20)));
+    }
 }
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
     output_.push_back(static_cast<char>(byte));
-    if (options_.forwardOutput) {
+    if (options_.programStreams) {
         // A closed or broken standard output loses the byte; the run goes on.
         [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
     }
@@ -78,11 +95,14 @@ std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
         if (inputPos_ >= input_->size()) return std::nullopt;
         return static_cast<std::uint8_t>((*input_)[inputPos_++]);
     }
+    if (!options_.programStreams) return std::nullopt;
     std::uint8_t byte = 0;
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, &byte, 1);
         if (got == 1) return byte;
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR && !stopRequested()) continue;
+        // A stop signal while the game reads its input ends the run like the x key.
+        if (got < 0 && stopRequested()) endProgram();
         return std::nullopt;
     }
 }

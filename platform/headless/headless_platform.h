@@ -16,9 +16,10 @@ struct HeadlessOptions {
     std::vector<ScriptStep> script;
     std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
     StreamFacts streams;
-    // Copy what goes to standard output to the real standard output (the program does; the
-    // tests only read output()).
-    bool forwardOutput = false;
+    // The program's own back end: output also goes to the real standard output, a redirected
+    // input is read from the real standard input, and shots that fail are reported on
+    // standard error. Tests leave it off and read output() instead.
+    bool programStreams = false;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -41,10 +42,13 @@ public:
     const std::string& output() const { return output_; }
     int bells() const { return bells_; }
     int presents() const { return presents_; }
+    std::size_t stepsLeft() const { return options_.script.size() - nextStep_; }
     // Shots that could not be written, each with why.
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
+    void failed(std::string what);
+
     HeadlessOptions options_;
     std::size_t nextStep_ = 0;
     std::deque<KeyEvent> queued_;

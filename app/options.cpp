@@ -1,0 +1,181 @@
+// Parsing and checking the command line, and the help text.
+#include "app/options.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Parser {
+    explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+
+    const std::vector<std::string>& args;
+    std::size_t next = 0;
+    Options options;
+    std::string error;
+    std::optional<std::string> keysFrom;  // the option that gave the script
+
+    bool fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+        return false;
+    }
+
+    // The value of an option given as "--name value" or "--name=value".
+    std::optional<std::string> value(const std::string& name, const std::optional<std::string>& inline_) {
+        if (inline_) return inline_;
+        if (next >= args.size()) {
+            fail(name + " needs a value (see --help)");
+            return std::nullopt;
+        }
+        return args[next++];
+    }
+
+    bool takeScript(const std::string& name, const std::string& text, const std::string& where) {
+        if (keysFrom) return fail(name + ": the keys are already given by " + *keysFrom);
+        keysFrom = name;
+        ParsedScript parsed = parseScript(text);
+        if (parsed.error) {
+            auto [line, column] = position(text, parsed.error->offset);
+            return fail(where + ": line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": " + parsed.error->message);
+        }
+        options.script = std::move(parsed.steps);
+        return true;
+    }
+
+    static std::pair<int, int> position(const std::string& text, std::size_t offset) {
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+            if (text[i] == '\n') ++line, column = 1;
+            else ++column;
+        }
+        return {line, column};
+    }
+
+    bool option(const std::string& name, const std::optional<std::string>& inline_) {
+        auto flag = [&](bool& field) {
+            if (inline_) return fail(name + " takes no value");
+            field = true;
+            return true;
+        };
+        if (name == "--headless") return flag(options.headless);
+        if (name == "--fullscreen") return flag(options.fullscreen);
+        if (name == "--help") return flag(options.help);
+        if (name == "--version") return flag(options.version);
+        if (name == "--keys") {
+            auto v = value(name, inline_);
+            return v && takeScript(name, *v, "--keys");
+        }
+        if (name == "--keys-file") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            std::ifstream in(*v, std::ios::binary);
+            if (!in) return fail("--keys-file: cannot read '" + *v + "'");
+            std::ostringstream text;
+            text << in.rdbuf();
+            return takeScript(name, text.str(), "--keys-file " + *v);
+        }
+        if (name == "--clock") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            options.clock = parseClock(*v);
+            if (!options.clock) return fail("--clock: '" + *v + "' is not a time HH:MM:SS.CC");
+            return true;
+        }
+        if (name == "--scale") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc{} || end != v->data() + v->size() || n < 1 || n > 16)
+                return fail("--scale: '" + *v + "' is not a whole number from 1 to 16");
+            options.scale = n;
+            return true;
+        }
+        if (name == "--shot-dir") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            struct stat st {};
+            if (stat(v->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return fail("--shot-dir: '" + *v + "' is not a folder");
+            options.shotDir = *v;
+            return true;
+        }
+        if (name == "--record") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            if (v->empty()) return fail("--record needs a file name");
+            options.recordPath = *v;
+            return true;
+        }
+        return fail("unknown option '" + name + "' (see --help)");
+    }
+
+    void run() {
+        while (next < args.size() && error.empty()) {
+            const std::string& arg = args[next++];
+            if (!arg.starts_with("--")) {
+                fail("unexpected argument '" + arg + "' (see --help)");
+                return;
+            }
+            std::size_t eq = arg.find('=');
+            if (eq == std::string::npos)
+                option(arg, std::nullopt);
+            else
+                option(arg.substr(0, eq), arg.substr(eq + 1));
+        }
+    }
+};
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    Parser parser(args);
+    parser.run();
+    return {std::move(parser.options), std::move(parser.error)};
+}
+
+std::string helpText() {
+    return R"(Usage: vornham [OPTION]...
+Walk the room of a small demo game from the days of the 16-colour screen.
+
+Options:
+  --headless            no window; the screen lives only in memory
+  --keys SCRIPT         keys to press, in the key notation below
+  --keys-file FILE      the same, read from FILE
+  --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
+  --fullscreen          start in full screen (Alt+Enter switches)
+  --scale N             open the window at N x (640 x 480), N from 1 to 16
+  --shot-dir DIR        where the Print Screen key saves screenshots (default: .)
+  --record FILE         write every key the game receives to FILE in the key notation;
+                        --keys-file FILE with the same --clock plays the session again
+  --help                show this help and exit
+  --version             show the version and exit
+
+Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
+Exit closes it), x ends the game.
+
+Key notation: a printable character stands for itself (a space is the Space bar); newlines,
+tabs and CR are ignored; names are case-insensitive:
+  <lt>                  the < key
+  <Enter> <Esc> <Backspace> <Tab> <Space> <Up> <Down> <Left> <Right> <Home> <End>
+  <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>
+  <Ctrl+K> <Alt+K> <Shift+K>   K a letter, a digit or one of the names above
+  <Ctrl+Break>
+  <code:N>              the key with character code N (1-255), as typed with Alt and the keypad
+  <scan:N>              a key reported as code 0 plus scan code N (0-255)
+  <shot:PATH>           save the screen as it stands now to PATH as an indexed PNG
+  <pause:MS>            wait MS milliseconds with nothing pressed
+Each step is taken when the game waits for a key with nothing queued. Headless, the game
+ends as x ends it when the script is used up; in a window the keyboard takes over.
+
+Exit status:
+  0  the game ended (x, the end of a redirected standard input, a fault, a break)
+  1  no window could be opened, or a file asked for could not be written
+  2  a bad option, script or clock, or a --record file that cannot be written; the game
+     did not start
+)";
+}

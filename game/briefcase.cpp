@@ -1,0 +1,151 @@
+// The briefcase screen: the drawn case, the title, the cursor over the item row, and the
+// count line and picture of the selected item.
+#include "game/briefcase.h"
+
+#include "services/graphics.h"
+#include "services/keyboard.h"
+#include "services/numbers.h"
+#include "services/printing.h"
+
+namespace {
+
+constexpr std::string_view ITEM_ROW =
+    "Coke   Heroin   Speed    Pot      Acid   Smokes   Ammo   Weapons  Exit";
+constexpr std::int16_t EXIT_SELECTION = 9;
+
+void drawCase(Machine& m) {
+    drawBox(m, 30, 50, 600, 300, 6);
+    drawBox(m, 40, 57, 590, 293, 6);
+    floodFill(m, 35, 55, 6);
+    drawLine(m, 30, 50, 100, 0, 6);
+    // Ends at x = 670, past the right border: clipped to (639, 22).
+    drawLine(m, 600, 50, 670, 0, 6);
+    floodFill(m, 95, 15, 6);
+}
+
+void printCountLine(Machine& m, int row, std::int16_t count, std::string_view suffix) {
+    locateCursor(m, row, 9);
+    printText(m, "You have ", false);
+    printInteger(m, count);
+    printText(m, suffix, true);
+}
+
+// Three draws per dot, each reseeding from the clock: while the clock shows one reading, dot
+// i and dot i + 256 land on the same pixel.
+void drawDots(Machine& m, int count, int attribute) {
+    for (int i = 0; i < count; ++i) {
+        std::int16_t a = randomBelow(m, 150, 1);
+        std::int16_t b = randomBelow(m, 10, 1);
+        std::int16_t c = randomBelow(m, 15, 1);
+        plotPoint(m, 200 + a + c, 100 + b, attribute);
+    }
+}
+
+void drawSyringe(Machine& m) {
+    drawEllipse(m, 200, 105, 7.0f, 7);
+    floodFill(m, 200, 105, 7);
+    fillBox(m, 200, 100, 250, 110, 0);
+    drawBox(m, 200, 100, 250, 110, 7);
+    drawLine(m, 160, 105, 200, 105, 7);
+    drawLine(m, 250, 95, 250, 115, 7);
+    drawBox(m, 230, 101, 270, 109, 7);
+    drawLine(m, 270, 98, 270, 112, 7);
+}
+
+// The stacks grow only while y is below 270: later units are drawn again at the first y of
+// 270 or more.
+int nextStackY(int y, int step) { return y < 270 ? y + step : y; }
+
+void drawJoints(Machine& m, std::int16_t count) {
+    int y = 120;
+    for (int i = 0; i < count; ++i) {
+        fillBox(m, 200, y, 250, y + 5, 7);
+        drawLine(m, 200, y, 190, y + 2, 7);
+        drawLine(m, 190, y + 2, 200, y + 5, 7);
+        floodFill(m, 199, y + 2, 7);
+        drawLine(m, 250, y, 257, y + 3, 7);
+        drawLine(m, 257, y + 3, 250, y + 5, 7);
+        floodFill(m, 252, y + 2, 7);
+        y = nextStackY(y, 10);
+    }
+}
+
+void drawTabs(Machine& m, std::int16_t count) {
+    int y = 120;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t attribute = randomBelow(m, 12, 2);
+        fillBox(m, 200, y, 205, y + 3, attribute);
+        y = nextStackY(y, 7);
+    }
+}
+
+void drawCigarettes(Machine& m, std::int16_t count) {
+    int y = 120;
+    for (int i = 0; i < count; ++i) {
+        fillBox(m, 200, y, 280, y + 5, 15);
+        fillBox(m, 200, y, 220, y + 5, 14);
+        y = nextStackY(y, 7);
+    }
+}
+
+}  // namespace
+
+void drawItemDisplay(Machine& m, const Inventory& inv, std::int16_t selection) {
+    switch (selection) {
+        case 1:
+            printCountLine(m, 10, inv.cokeLines, " lines left");
+            if (inv.cokeLines > 0) drawDots(m, 500, 15);
+            break;
+        case 2:
+            printCountLine(m, 10, inv.heroinFixes, " fixes left");
+            if (inv.heroinFixes > 0) drawSyringe(m);
+            break;
+        case 3:
+            printCountLine(m, 10, inv.speedLines, " lines left");
+            if (inv.speedLines > 0) drawDots(m, 200, 7);
+            break;
+        case 4:
+            printCountLine(m, 8, inv.potJoints, " joints left");
+            if (inv.potJoints > 0) drawJoints(m, inv.potJoints);
+            break;
+        case 5:
+            printCountLine(m, 8, inv.acidHits, " hits left");
+            if (inv.acidHits > 0) drawTabs(m, inv.acidHits);
+            break;
+        case 6:
+            printCountLine(m, 8, inv.cigarettes, " cigarettes left");
+            if (inv.cigarettes > 0) drawCigarettes(m, inv.cigarettes);
+            break;
+        default:  // Ammo, Weapons and Exit show nothing.
+            break;
+    }
+}
+
+void drawBriefcase(Machine& m, const Inventory& inventory, std::int16_t selection) {
+    // The mode is already active; the clearing and the colours take effect on every pass.
+    setGraphicsMode(m);
+    clearScreen(m);
+    setColors(m, 15, 0);
+    drawCase(m);
+    locateCursor(m, 3, 30);
+    printText(m, "MY BRIEFCASE----->Space Bar Selects", true);
+    locateCursor(m, 5, selection * 8 + 2);
+    printText(m, characterString(25), true);
+    locateCursor(m, 6, 8);
+    printText(m, ITEM_ROW, true);
+    drawItemDisplay(m, inventory, selection);
+}
+
+void runBriefcase(Machine& m, const Inventory& inventory) {
+    std::int16_t selection = 1;
+    for (;;) {
+        drawBriefcase(m, inventory, selection);
+        KeyString key = waitForKey(m);
+        if (stringsEqual(key, KeyString(" ")) && selection == EXIT_SELECTION) return;
+        KeyString second = secondCharacter(key);
+        if (stringsEqual(second, KeyString("M"))) ++selection;
+        if (stringsEqual(second, KeyString("K"))) --selection;
+        if (selection == 0) selection = 9;
+        if (selection == 10) selection = 1;
+    }
+}

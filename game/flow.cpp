@@ -1,0 +1,123 @@
+// The program's spine: start-up, the game, the intro page, and the end sequence shared by the
+// normal end, the fault reports and the break.
+#include "game/flow.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "game/corridor.h"
+#include "services/console.h"
+#include "services/graphics.h"
+#include "services/keyboard.h"
+#include "services/line_input.h"
+#include "services/printing.h"
+
+namespace {
+
+constexpr std::string_view MODULE_NAME = "TEST    ";
+constexpr std::string_view LINE_END = "\r\n";
+
+constexpr std::array<std::string_view, 22> INTRO_ROWS = {
+    "",
+    "",
+    "UPDATE DEMO VERSION",
+    "ZEBULAR PRESENTS....",
+    "A ZEBULAR PRESENTATION...",
+    "BY VELTRIX SOFTWARE",
+    "",
+    "DEMO VERSION, POSSIBLE COLLECTORS ITEM, WILL BE REMOVED SOON",
+    "",
+    "THIS IS ONLY TO DEMONSTRATE THE FUTURE FOR VELTRIX SOFTWARE",
+    "I STAYED UP LATE LAST NIGHT TO BRING YOU THE FIRST",
+    "DEMONSTRATION OF TRUELY 3D IMAGING BY THIS COMPANY.",
+    "EVENTUALLY THIS GAME WILL SIMULATE VORNHAM-HIGH LIFE",
+    "EXACTLY. DRUGS, SEX, VIOLENCE, AND MOST OF ALL,",
+    "ACTUAL 3D WALKING FROM CLASS TO CLASS!!!!!!",
+    "",
+    "USE THE LEFT AND RIGHT ARROW KEYS TO TURN AROUND...",
+    "",
+    "I THINK YOU'LL LIKE THE BRIEFCASE...",
+    "",
+    "x------exit              b------inventory",
+    "",
+};
+
+void writeReport(Machine& m, const ProgramEnd& end) {
+    FaultAddress at = faultAddress(end.site);
+    char address[10];
+    std::snprintf(address, sizeof address, "%04X:%04X", at.segment, at.offset);
+    consoleWrite(m, LINE_END);
+    consoleWrite(m, faultMessage(end.fault));
+    consoleWrite(m, " in ");
+    consoleWrite(m, "module ");
+    consoleWrite(m, MODULE_NAME);
+    consoleWrite(m, " at address ");
+    consoleWrite(m, address);
+    consoleWrite(m, LINE_END);
+}
+
+// Keys typed before the prompt never dismiss it: they are discarded after a short pause, and
+// only a key pressed afterwards ends the wait. The key is not echoed.
+void keyPrompt(Machine& m) {
+    consoleWrite(m, LINE_END);
+    consoleWrite(m, "Hit any key to return to system");
+    m.platform.pause(100);
+    discardQueuedKeys(m);
+    std::optional<KeyEvent> key;
+    while (!key) key = takeKeyEvent(m, Wait::forever);
+    consoleWrite(m, LINE_END);
+}
+
+void endSequence(Machine& m, const ProgramEnd& end) {
+    m.faultNumber = end.fault;
+    if (end.fault == FAULT_BREAK)
+        consoleWrite(m, "*Break*");
+    else if (end.fault != 0)
+        writeReport(m, end);
+    bool console = !m.streams.inputRedirected && !m.streams.outputRedirected;
+    if (m.faultNumber == 0 || !console) return;
+    try {
+        keyPrompt(m);
+    } catch (const ProgramEnd&) {
+        // The host quit while the prompt waited: the run is over all the same.
+    }
+}
+
+}  // namespace
+
+int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
+    m.streams = m.platform.streams();
+    try {
+        body(m);
+        endProgram();
+    } catch (const ProgramEnd& end) {
+        endSequence(m, end);
+    }
+    return 0;
+}
+
+int startProgram(Machine& m) { return runToEnd(m, runGame); }
+
+void runGame(Machine& m) {
+    setGraphicsMode(m);
+    clearScreen(m);
+    Inventory inventory;
+    inventory.heroinFixes = 5;
+    inventory.speedLines = 5;
+    inventory.cokeLines = 5;
+    inventory.acidHits = 50;
+    inventory.potJoints = 10;
+    inventory.cigarettes = 20;
+    showIntro(m);
+    runCorridor(m, inventory);
+    endProgram();
+}
+
+void showIntro(Machine& m) {
+    setGraphicsMode(m);
+    clearScreen(m);
+    for (std::string_view row : INTRO_ROWS) printText(m, row, true);
+    // Whatever is typed is discarded.
+    readLine(m, "PRESS ENTER CONTINUE...");
+}

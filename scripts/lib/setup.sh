@@ -1,0 +1,43 @@
+# Shared by scripts/play and scripts/test: install what is missing, then configure and build.
+# Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Debian packages the native build and its tests need.
+NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+                 libbenchmark-dev)
+
+missing_packages() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+    done
+}
+
+# Installs the named packages that are missing: with apt-get as root, otherwise prints the one
+# line to run and fails.
+ensure_packages() {
+    local missing
+    missing=$(missing_packages "$@" | tr '\n' ' ')
+    [ -z "${missing// /}" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "vornham needs these Debian packages: $missing" >&2
+        echo "Install them with:  sudo apt-get install -y $missing" >&2
+        return 1
+    fi
+    echo "Installing $missing" >&2
+    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing >/dev/null; then
+        apt-get update -q >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing >/dev/null
+    fi
+}
+
+# configure_and_build DIR [cmake options...]: configures once, then builds what changed.
+configure_and_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}

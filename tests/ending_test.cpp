@@ -1,0 +1,110 @@
+// The endings: the fault report, the key prompt, the break, and where their text goes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "game/corridor.h"
+#include "game/flow.h"
+#include "machine_fixture.h"
+#include "screen_text.h"
+#include "services/printing.h"
+
+namespace {
+
+std::string addressOf(const std::source_location& site) {
+    FaultAddress a = faultAddress(site);
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X:%04X", a.segment, a.offset);
+    return text;
+}
+
+}  // namespace
+
+TEST(FaultReport, ExactBytesWhenStandardOutputIsRedirected) {
+    struct Case {
+        std::uint16_t fault;
+        const char* message;
+    };
+    const Case cases[] = {{5, "Illegal function call"}, {6, "Overflow"}, {7, "Out of memory"},
+                          {62, "Input past end of file"}, {1, "Unprintable error"},
+                          {200, "Unprintable error"}};
+    for (const Case& c : cases) {
+        HeadlessOptions o;
+        o.streams.outputRedirected = true;
+        o.script = {KeyEvent::character('k')};
+        HeadlessPlatform p(o);
+        Machine m(p);
+        const std::source_location site = std::source_location::current();
+        EXPECT_EQ(runToEnd(m, [&](Machine&) { raiseFault(c.fault, site); }), 0);
+        EXPECT_EQ(p.output(), std::string("\r\n") + c.message + " in module TEST     at address " +
+                                  addressOf(site) + "\r\n");
+        EXPECT_EQ(m.faultNumber, c.fault);
+        // No key prompt when the output is not the console: the key stays unread.
+        EXPECT_EQ(p.stepsLeft(), 1u);
+    }
+}
+
+TEST(FaultReport, SameCallSiteSameAddress) {
+    auto site = [] { return std::source_location::current(); };
+    EXPECT_EQ(addressOf(site()), addressOf(site()));
+    EXPECT_NE(addressOf(site()), addressOf(std::source_location::current()));
+}
+
+TEST(FaultReport, OnTheScreenBelowTheCursorThenTheKeyPrompt) {
+    HeadlessOptions o;
+    o.script = {KeyEvent::character('k')};
+    HeadlessPlatform p(o);
+    Machine m(p);
+    std::uint32_t line = 0;
+    runToEnd(m, [&](Machine& mm) {
+        drawCorridorFrame(mm, CorridorState{});
+        locateCursor(mm, 5, 20);
+        // Typed before the prompt: discarded, never taken as the answer.
+        p.pressKey(KeyEvent::character('a'));
+        line = std::source_location::current().line() + 1;
+        locateCursor(mm, 26, 1);
+    });
+    const Screen& s = m.screen;
+    std::string report = rowText(s, 6);
+    EXPECT_EQ(report.substr(0, 52), "Illegal function call in module TEST     at address ");
+    EXPECT_EQ(report.size(), 61u);
+    EXPECT_EQ(report.substr(57), [&] {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "%04X", line);
+        return std::string(hex);
+    }());
+    EXPECT_EQ(rowText(s, 7), "");
+    EXPECT_EQ(rowText(s, 8), "Hit any key to return to system");
+    // The key after the prompt ended the wait; the one typed before was thrown away.
+    EXPECT_EQ(p.stepsLeft(), 0u);
+    EXPECT_EQ(p.nextKey(Wait::no), std::nullopt);
+    // The picture stays around the text.
+    EXPECT_EQ(s.at(320, 20), 9);
+    EXPECT_EQ(s.at(320, 330), 10);
+    EXPECT_EQ(s.palette[0], 14);
+}
+
+TEST(FaultReport, KeyPromptNeedsBothStreamsToBeTheConsole) {
+    for (bool inputRedirected : {false, true}) {
+        HeadlessOptions o;
+        o.streams.inputRedirected = inputRedirected;
+        o.script = {KeyEvent::character('k')};
+        HeadlessPlatform p(o);
+        Machine m(p);
+        runToEnd(m, [](Machine& mm) { raiseFault(6, std::source_location::current()); });
+        EXPECT_EQ(p.stepsLeft(), inputRedirected ? 1u : 0u);
+        EXPECT_EQ(rowText(m.screen, 4), inputRedirected ? "" : "Hit any key to return to system");
+    }
+}
+
+TEST(Ending, NormalEndWritesNothingAndWaitsForNothing) {
+    HeadlessOptions o;
+    o.script = {KeyEvent::character('k')};
+    HeadlessPlatform p(o);
+    Machine m(p);
+    EXPECT_EQ(runToEnd(m, [](Machine&) { endProgram(); }), 0);
+    EXPECT_EQ(m.faultNumber, 0);
+    EXPECT_EQ(p.output(), "");
+    EXPECT_EQ(p.stepsLeft(), 1u);
+    EXPECT_EQ(countAttribute(m.screen, 0), SCREEN_WIDTH * SCREEN_HEIGHT);
+}

@@ -1,0 +1,75 @@
+// Whole runs of the game on a headless machine under key scripts, checked against facts
+// about the picture they leave.
+#include <gtest/gtest.h>
+
+#include "game/corridor.h"
+#include "game/flow.h"
+#include "machine_fixture.h"
+
+namespace {
+
+struct Run {
+    HeadlessPlatform platform;
+    Machine m;
+    int status = -1;
+    explicit Run(std::string_view keys, HeadlessOptions o = {})
+        : platform((o.script = parseScript(keys).steps, o)), m(platform) {
+        status = startProgram(m);
+    }
+};
+
+// The frame a fresh machine draws for a state.
+Screen frameOf(const CorridorState& state) {
+    TestMachine t;
+    drawCorridorFrame(t.m, state);
+    return t.m.screen;
+}
+
+void expectRoom(const Screen& s, const CorridorState& state) {
+    Screen expected = frameOf(state);
+    EXPECT_TRUE(s.raster == expected.raster)
+        << "heading " << state.heading << " at " << state.gridX << "," << state.gridY;
+    EXPECT_EQ(s.palette, expected.palette);
+}
+
+}  // namespace
+
+TEST(Game, EnterOpensTheRoomAtItsStart) {
+    Run run("<Enter>");
+    EXPECT_EQ(run.status, 0);
+    expectRoom(run.m.screen, CorridorState{});
+}
+
+TEST(Game, TextTypedAtTheIntroChangesNothing) {
+    Run run("\"quoted\" text<Home><Ins>more<Enter>");
+    expectRoom(run.m.screen, CorridorState{});
+}
+
+TEST(Game, WalkingStopsAtTheWall) {
+    Run run("<Enter><Up><Up><Up><Up><Up><Up><Up>");
+    expectRoom(run.m.screen, CorridorState{1, 10, 1});
+}
+
+TEST(Game, EveryHeadingByTurningLeft) {
+    std::string keys = "<Enter>";
+    for (std::int16_t h = 2; h <= 21; ++h) {
+        keys += "<Left>";
+        Run run(keys);
+        expectRoom(run.m.screen, CorridorState{static_cast<std::int16_t>(h > 20 ? 1 : h), 10, 10});
+    }
+}
+
+TEST(Game, TypedLettersAndOtherKeysOnlyRedraw) {
+    Run run("<Enter>hpkmHPKM <F1><Home>");
+    expectRoom(run.m.screen, CorridorState{});
+}
+
+TEST(Game, XEndsAtOnceInEitherCase) {
+    for (const char* keys : {"<Enter>x<Up>", "<Enter>X<Up>"}) {
+        Run run(keys);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.m.faultNumber, 0);
+        EXPECT_EQ(run.platform.output(), "");
+        expectRoom(run.m.screen, CorridorState{});
+    }
+}

@@ -1,0 +1,165 @@
+// The real binary under key scripts: exit statuses, shots, standard streams, signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the binary with `args` through the shell, standard input from `input` (a file), and
+// standard output and error captured in files (so both count as redirected).
+Result run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null") {
+    fs::path dir = fs::temp_directory_path() / ("vornham-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string command = quoted(VORNHAM_BINARY);
+    for (const auto& a : args) command += " " + quoted(a);
+    command += " <" + quoted(stdinFrom) + " >" + quoted((dir / "out").string()) + " 2>" +
+               quoted((dir / "err").string());
+    int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir / "out");
+    r.err = slurp(dir / "err");
+    return r;
+}
+
+fs::path tempFile(const std::string& name, const std::string& content = "") {
+    fs::path path = fs::temp_directory_path() / ("vornham-" + std::to_string(getpid()) + "-" + name);
+    if (!content.empty()) std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::uint32_t bigEndian(const std::string& s, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8 |
+           static_cast<unsigned char>(s[at + 3]);
+}
+
+}  // namespace
+
+TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
+    fs::path shot = tempFile("room.png");
+    Result r = run({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string png = slurp(shot);
+    ASSERT_GT(png.size(), 33u + 60u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian(png, 16), 640u);
+    EXPECT_EQ(bigEndian(png, 20), 350u);
+    EXPECT_EQ(static_cast<int>(png[25]), 3);  // colour type: indexed
+    std::size_t plte = png.find("PLTE");
+    ASSERT_NE(plte, std::string::npos);
+    EXPECT_EQ(bigEndian(png, plte - 4), 48u);
+    // Entry 0 is the room's background colour 14, (170, 170, 85); entry 9 light blue.
+    EXPECT_EQ(png.substr(plte + 4, 3), "\xAA\xAA\x55");
+    EXPECT_EQ(png.substr(plte + 4 + 27, 3), "\x55\x55\xFF");
+    fs::remove(shot);
+}
+
+TEST(Program, ExitStatuses) {
+    EXPECT_EQ(run({"--headless", "--keys", "<Enter>x"}).status, 0);
+    EXPECT_EQ(run({"--headless"}).status, 0);
+    EXPECT_EQ(run({"--version"}).status, 0);
+    EXPECT_NE(run({"--help"}).out.find("--keys-file"), std::string::npos);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--bogus"}, {"--headless", "--keys", "<Nope>"},
+          {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"}}) {
+        Result r = run(bad);
+        EXPECT_EQ(r.status, 2) << bad[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Program, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    Result r = run({"--headless", "--keys", "<Enter><shot:/nonexistent/dir/a.png><Up>x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/nonexistent/dir/a.png"), std::string::npos) << r.err;
+}
+
+TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
+    // Enter ends the intro's line, then each byte is a key of the room; the end of the input
+    // ends the game as x does.
+    fs::path input = tempFile("keys", "\rbbb");
+    Result r = run({"--headless"}, input.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    fs::remove(input);
+}
+
+TEST(Program, InputEndingInsideTheIntroLineIsAFaultReportedOnStandardOutput) {
+    fs::path input = tempFile("partial", "abc");
+    Result r = run({"--headless"}, input.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 2), "\r\n");
+    EXPECT_NE(r.out.find("Input past end of file in module TEST     at address "), std::string::npos)
+        << r.out;
+    fs::remove(input);
+}
+
+TEST(Program, BreakAtTheIntroPromptWithOutputRedirected) {
+    Result r = run({"--headless", "--keys", "abc<Ctrl+C>x"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "*Break*");
+}
+
+TEST(Program, StopSignalsEndTheRunCleanly) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const char* keys : {"<pause:20000>", "<Enter><pause:20000>", "<Enter>b<pause:20000>"}) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                execl(VORNHAM_BINARY, VORNHAM_BINARY, "--headless", "--keys", keys,
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(child, signal);
+            int raw = 0;
+            pid_t ended = 0;
+            auto start = std::chrono::steady_clock::now();
+            while ((ended = waitpid(child, &raw, WNOHANG)) == 0 &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ended != child) {
+                kill(child, SIGKILL);
+                waitpid(child, &raw, 0);
+                FAIL() << "still running after signal " << signal << " with keys " << keys;
+            }
+            ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " keys " << keys;
+            EXPECT_EQ(WEXITSTATUS(raw), 0);
+        }
+    }
+}

@@ -1,0 +1,138 @@
+// The key notation, the PC key map it rests on, and the command line.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "platform/keymap.h"
+#include "platform/script.h"
+
+namespace {
+
+std::vector<ScriptStep> stepsOf(std::string_view script) {
+    ParsedScript parsed = parseScript(script);
+    EXPECT_FALSE(parsed.error) << script << ": " << parsed.error->message;
+    return parsed.steps;
+}
+
+KeyEvent onlyKey(std::string_view script) {
+    auto steps = stepsOf(script);
+    EXPECT_EQ(steps.size(), 1u) << script;
+    return std::get<KeyEvent>(steps.at(0));
+}
+
+}  // namespace
+
+TEST(KeyNotation, NamesAndModifiers) {
+    struct Case {
+        const char* script;
+        KeyEvent key;
+    };
+    const Case cases[] = {
+        {"a", KeyEvent::character('a')},       {" ", KeyEvent::character(' ')},
+        {"<lt>", KeyEvent::character('<')},    {"<LT>", KeyEvent::character('<')},
+        {"<Enter>", KeyEvent::character(13)},  {"<esc>", KeyEvent::character(27)},
+        {"<Backspace>", KeyEvent::character(8)}, {"<Tab>", KeyEvent::character(9)},
+        {"<Space>", KeyEvent::character(32)},  {"<Up>", KeyEvent::extended(72)},
+        {"<DOWN>", KeyEvent::extended(80)},    {"<PgUp>", KeyEvent::extended(73)},
+        {"<Del>", KeyEvent::extended(83)},     {"<F10>", KeyEvent::extended(68)},
+        {"<F11>", KeyEvent::extended(133)},    {"<Ctrl+C>", KeyEvent::character(3)},
+        {"<ctrl+z>", KeyEvent::character(26)}, {"<Alt+Q>", KeyEvent::extended(16)},
+        {"<Alt+1>", KeyEvent::extended(120)},  {"<Shift+F1>", KeyEvent::extended(84)},
+        {"<Ctrl+F1>", KeyEvent::extended(94)}, {"<Shift+a>", KeyEvent::character('A')},
+        {"<Shift+Tab>", KeyEvent::extended(15)}, {"<Ctrl+End>", KeyEvent::extended(117)},
+        {"<Ctrl+Left>", KeyEvent::extended(115)}, {"<Ctrl+Enter>", KeyEvent::character(10)},
+        {"<Ctrl+Break>", KeyEvent::breakKey()}, {"<code:200>", KeyEvent::character(200)},
+        {"<scan:0>", KeyEvent::extended(0)},   {"<scan:255>", KeyEvent::extended(255)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(onlyKey(c.script), c.key) << c.script;
+}
+
+TEST(KeyNotation, ShotsPausesAndIgnoredWhitespace) {
+    auto steps = stepsOf("x\n\t\r<shot:/tmp/a b.png><pause:250>");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(std::get<ShotStep>(steps[1]).path, "/tmp/a b.png");
+    EXPECT_EQ(std::get<PauseStep>(steps[2]).milliseconds, 250);
+    // A combination the keyboard ignores is a key press that delivers nothing.
+    EXPECT_TRUE(stepsOf("<Ctrl+1>").empty());
+}
+
+TEST(KeyNotation, ErrorsNameWhereTheyAre) {
+    struct Case {
+        const char* script;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"ab<Foo>", 2}, {"<code:0>", 0},   {"<code:256>", 0}, {"x<scan:-1>", 1},
+        {"<shot:>", 0}, {"<pause:x>", 0},  {"abc<Up", 3},     {"\x01", 0},
+        {"\xC3\xA9", 0}, {"<Ctrl+>", 0},   {"<F13>", 0},      {"<F0>", 0},
+    };
+    for (const Case& c : cases) {
+        ParsedScript parsed = parseScript(c.script);
+        ASSERT_TRUE(parsed.error) << c.script;
+        EXPECT_EQ(parsed.error->offset, c.offset) << c.script;
+        EXPECT_FALSE(parsed.error->message.empty());
+    }
+}
+
+TEST(KeyNotation, EveryKeyWrittenDownReadsBackTheSame) {
+    std::vector<KeyEvent> keys = {KeyEvent::breakKey()};
+    for (int code = 1; code < 256; ++code) keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
+    for (int scan = 0; scan < 256; ++scan) keys.push_back(KeyEvent::extended(static_cast<std::uint8_t>(scan)));
+    for (const KeyEvent& key : keys) {
+        std::string written = notationOf(key);
+        EXPECT_EQ(onlyKey(written), key) << written;
+    }
+}
+
+TEST(KeyMap, CodePage437BothWays) {
+    EXPECT_EQ(cp437FromUnicode(U'é'), std::optional<std::uint8_t>(130));
+    EXPECT_EQ(cp437FromUnicode(U'█'), std::optional<std::uint8_t>(219));
+    EXPECT_EQ(cp437FromUnicode(U'↓'), std::optional<std::uint8_t>(25));
+    EXPECT_EQ(cp437FromUnicode(U'€'), std::nullopt);
+    EXPECT_EQ(cp437FromUnicode(U'\n'), std::nullopt);
+    for (int code = 1; code < 256; ++code) {
+        if (code == 127) continue;
+        auto back = cp437FromUnicode(unicodeOfCp437(static_cast<std::uint8_t>(code)));
+        EXPECT_EQ(back, std::optional<std::uint8_t>(code)) << code;
+    }
+}
+
+TEST(KeyMap, KeysThePcKeepsForItself) {
+    EXPECT_EQ(keyEventFor(PcKey::printScreen, {}), std::nullopt);
+    EXPECT_EQ(keyEventFor(PcKey::printScreen, {.ctrl = true}), KeyEvent::extended(114));
+    EXPECT_EQ(keyEventFor(PcKey::pause, {}), std::nullopt);
+    EXPECT_EQ(keyEventFor(PcKey::pause, {.ctrl = true}), KeyEvent::breakKey());
+}
+
+TEST(Clock, ParsesOnlyAWholeTimeOfDay) {
+    auto t = parseClock("12:34:56.78");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->hours, 12);
+    EXPECT_EQ(t->minutes, 34);
+    EXPECT_EQ(t->seconds, 56);
+    EXPECT_EQ(t->hundredths, 78);
+    for (const char* bad : {"24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00",
+                            "12:00:00", "12:00:00.000", "ab:cd:ef.gh", ""})
+        EXPECT_FALSE(parseClock(bad)) << bad;
+}
+
+TEST(CommandLine, OptionsAndTheirErrors) {
+    ParsedOptions ok = parseOptions({"--headless", "--keys", "<Enter>x", "--clock=12:00:00.00",
+                                     "--scale", "2"});
+    EXPECT_EQ(ok.error, "");
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ok.options.script.size(), 2u);
+    EXPECT_EQ(ok.options.scale, 2);
+    ASSERT_TRUE(ok.options.clock);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nope"}, {"stray"}, {"--clock"}, {"--clock", "noon"}, {"--scale", "0"},
+        {"--scale", "2x"}, {"--keys", "<Up"}, {"--keys", "a", "--keys", "b"},
+        {"--keys-file", "/nonexistent/file"}, {"--shot-dir", "/nonexistent/dir"},
+        {"--headless=yes"},
+    };
+    for (const auto& args : bad) {
+        ParsedOptions p = parseOptions(args);
+        EXPECT_NE(p.error, "") << args[0];
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
