@@ -1,0 +1,18 @@
+// The host's clock and standard streams as the native back ends see them: local time to the
+// hundredth, and byte-wise standard output and input on the real descriptors.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+// The host's local time of day, hundredths included.
+TimeOfDay hostTimeOfDay();
+
+// One byte to descriptor 1. A closed or broken standard output loses the byte; the run goes
+// on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).
+void writeStandardOutput(std::uint8_t byte);
+
+// One byte from descriptor 0, waiting for it; nullopt at its end or on an error.
+std::optional<std::uint8_t> readStandardInput();
