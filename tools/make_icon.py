@@ -5,8 +5,10 @@ to each icon size and written as RGB PNGs.
 
 Run by hand when the picture should change, and commit what it writes:
 
-    build/vornham --headless --clock 12:00:00.00 --keys '<Enter><shot:/tmp/room.png>'
-    tools/make_icon.py /tmp/room.png data/icons
+    build/vornham --headless --keys '<Enter><Left><Left><Left><shot:/tmp/corner.png>'
+    tools/make_icon.py /tmp/corner.png data/icons
+
+(Three turns to the left put the corner of the room in the middle of the view.)
 
 Needs only Python 3 and its zlib.
 """
