@@ -3,19 +3,24 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
-TimeOfDay hostTimeOfDay() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-    int hundredths = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10);
-    return {local.tm_hour, local.tm_min, local.tm_sec, hundredths % 100};
+// The coarse clock is read without a system call and advances every few milliseconds, finer
+// than the hundredths the game asks for.
+TimeOfDay HostClock::now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec != second_) {
+        std::tm local{};
+        localtime_r(&now.tv_sec, &local);
+        second_ = now.tv_sec;
+        time_ = {local.tm_hour, local.tm_min, local.tm_sec, 0};
+    }
+    TimeOfDay t = time_;
+    t.hundredths = std::clamp(static_cast<int>(now.tv_nsec / 10'000'000), 0, 99);
+    return t;
 }
 
 void writeStandardOutput(std::uint8_t byte) {

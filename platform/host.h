@@ -3,12 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 #include "platform/platform.h"
 
-// The host's local time of day, hundredths included.
-TimeOfDay hostTimeOfDay();
+// The host's local time of day, hundredths included. The game reads the clock before every
+// random draw, thousands of times a picture, so the calendar conversion is redone only when
+// the second changes.
+class HostClock {
+public:
+    TimeOfDay now();
+
+private:
+    std::time_t second_ = -1;
+    TimeOfDay time_;
+};
 
 // One byte to descriptor 1. A closed or broken standard output loses the byte; the run goes
 // on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).

@@ -145,37 +145,55 @@ std::optional<Segment> clipSegment(Point p0, Point q0, std::source_location site
 
 namespace {
 
-// Steps along the longer axis of a segment, one pixel per step, taking the side step as
-// soon as the exact line has passed a quarter pixel beyond the current row (or column), not
-// half a pixel: e starts at 4 minor - major, where a midpoint rule would start at
-// 2 minor - major. `flat` says whether the longer axis is x.
-template <bool flat, typename Plot>
-void stepAlong(int x, int y, int major, int minor, int s, Plot plot) {
+// The line stepping. Along the longer axis there is one pixel per step, and the side step
+// comes as soon as the exact line has passed a quarter pixel beyond the current row (or
+// column), not half a pixel: e starts at 4 minor - major, where a midpoint rule would start
+// at 2 minor - major. After each pixel, e >= 0 takes the side step and adds
+// 4 (minor - major); otherwise e gains 4 minor.
+//
+// plotRun(x, y, n) receives the pixels (x, y) to (x + n - 1, y). A flat segment hands over
+// each row's pixels as one run, counted with the same steps; a steep one has one pixel per
+// row.
+template <typename PlotRun>
+void stepFlat(int x, int y, int major, int minor, int s, PlotRun plotRun) {
     int e = 4 * minor - major;
-    for (int i = 0; i <= major; ++i) {
-        plot(x, y);
-        const bool side = e >= 0;
-        if constexpr (flat) {
-            ++x;
-            y += side ? s : 0;
-        } else {
-            y += s;
-            x += side ? 1 : 0;
-        }
-        e += side ? 4 * (minor - major) : 4 * minor;
+    int remaining = major + 1;
+    for (;;) {
+        int n = 1;
+        for (; e < 0 && n < remaining; ++n) e += 4 * minor;
+        plotRun(x, y, n);
+        remaining -= n;
+        if (remaining == 0) return;
+        x += n;
+        y += s;
+        e += 4 * (minor - major);
     }
 }
 
-// Calls plot(x, y) for each pixel of the segment A-B, walking from the end with the smaller x
-// (the upper end of a vertical segment).
-template <typename Plot>
-void walkSegment(Point a, Point b, Plot plot) {
+template <typename PlotRun>
+void stepSteep(int x, int y, int major, int minor, int s, PlotRun plotRun) {
+    int e = 4 * minor - major;
+    for (int i = 0; i <= major; ++i) {
+        plotRun(x, y, 1);
+        if (e >= 0) {
+            ++x;
+            e += 4 * (minor - major);
+        } else {
+            e += 4 * minor;
+        }
+        y += s;
+    }
+}
+
+// Walks segment A-B from the end with the smaller x (the upper end of a vertical segment).
+template <typename PlotRun>
+void walkSegment(Point a, Point b, PlotRun plotRun) {
     if (std::tie(b.x, b.y) < std::tie(a.x, a.y)) std::swap(a, b);
     const int dx = b.x - a.x;
     const int s = b.y < a.y ? -1 : 1;
     const int dy = (b.y - a.y) * s;
-    if (dx > dy) stepAlong<true>(a.x, a.y, dx, dy, s, plot);
-    else stepAlong<false>(a.x, a.y, dy, dx, s, plot);
+    if (dx > dy) stepFlat(a.x, a.y, dx, dy, s, plotRun);
+    else stepSteep(a.x, a.y, dy, dx, s, plotRun);
 }
 
 // A line clipped and drawn, leaving the graphics point alone.
@@ -184,9 +202,15 @@ void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attrib
     const auto segment = clipSegment({coordinate(x1), coordinate(y1)}, {coordinate(x2), coordinate(y2)}, site);
     if (!segment) return;
     // The raster and attribute are captured by value: a store of a byte may alias anything
-    // reached through a reference, which would reload them for every pixel.
-    walkSegment(segment->p, segment->q, [raster = s.raster.data(), attribute](int x, int y) {
-        raster[y * SCREEN_WIDTH + x] = attribute;
+    // reached through a reference, which would reload them for every pixel. Short runs are
+    // stored directly; a call of memset costs more than a few stores.
+    walkSegment(segment->p, segment->q, [raster = s.raster.data(), attribute](int x, int y, int n) {
+        Attribute* p = raster + y * SCREEN_WIDTH + x;
+        if (n <= 8) {
+            for (int i = 0; i < n; ++i) p[i] = attribute;
+        } else {
+            std::memset(p, attribute, static_cast<std::size_t>(n));
+        }
     });
 }
 
@@ -195,7 +219,9 @@ void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attrib
 std::vector<Point> rasterizeSegment(Point a, Point b) {
     std::vector<Point> pixels;
     pixels.reserve(static_cast<std::size_t>(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y))) + 1);
-    walkSegment(a, b, [&](int x, int y) { pixels.push_back({coordinate(x), coordinate(y)}); });
+    walkSegment(a, b, [&](int x, int y, int n) {
+        for (int i = 0; i < n; ++i) pixels.push_back({coordinate(x + i), coordinate(y)});
+    });
     return pixels;
 }
 
@@ -292,8 +318,8 @@ public:
     void run(int x, int y) {
         const Run seed = paintRun(y, x, true);
         put(seed, y, false);
-        process(entry(seed, y, true));
-        while (count_ > 0) process(take());
+        process(seed, y, true);
+        while (count_ > 0) processFront();
     }
 
 private:
@@ -321,19 +347,19 @@ private:
     // there under it. A run's overhang past either end of the entry goes back the other
     // way; the pixels just past the entry's ends hold the border, so an overhang of one
     // pixel needs no entry.
-    void process(const SpanEntry& e) {
-        const int y = e.up ? e.y - 1 : e.y + 1;
+    void process(Run span, int from, bool up) {
+        const int y = up ? from - 1 : from + 1;
         if (y < 0 || y > Y_MAX) return;
-        const int left = e.left;
-        const int right = e.left + e.length - 1;
+        const int left = span.left;
+        const int right = span.right;
         const Attribute* row = rowOf(screen_, y);
         for (int x = nextOpen(row, left, right, fill_); x <= right;) {
             // Only a run found at the entry's left end can reach further left: any later
             // run starts just past a border pixel.
             const Run r = paintRun(y, x, x == left);
-            if (r.left <= left - 2) put({r.left, left - 1}, y, !e.up);
-            put(r, y, e.up);
-            if (r.right >= right + 2) put({right + 2, r.right}, y, !e.up);
+            if (r.left <= left - 2) put({r.left, left - 1}, y, !up);
+            put(r, y, up);
+            if (r.right >= right + 2) put({right + 2, r.right}, y, !up);
             if (r.right >= right) return;
             x = nextOpen(row, r.right + 1, right, fill_);
         }
@@ -347,11 +373,17 @@ private:
         ++count_;
     }
 
-    SpanEntry take() {
-        const SpanEntry e = queue_[head_];
+    // Takes the front entry out of the queue, freeing its place, and processes it. The
+    // fields are read one by one: the entry was usually stored a moment ago field by field,
+    // and a single wide load of it would have to wait for those stores to reach the cache.
+    void processFront() {
+        const SpanEntry& front = queue_[head_];
+        const Run span{front.left, front.left + front.length - 1};
+        const int y = front.y;
+        const bool up = front.up;
         if (++head_ == capacity_) head_ = 0;
         --count_;
-        return e;
+        process(span, y, up);
     }
 
     Screen& screen_;

@@ -234,7 +234,7 @@ void WindowPlatform::saveScreenshot(Clock::time_point now) {
 }
 
 TimeOfDay WindowPlatform::timeOfDay() {
-    return options_.frozenClock ? *options_.frozenClock : hostTimeOfDay();
+    return options_.frozenClock ? *options_.frozenClock : clock_.now();
 }
 
 void WindowPlatform::bell() { bell_.ring(Clock::now()); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/key_queue.h"
@@ -68,6 +69,7 @@ private:
     SdlSession session_;
     std::unique_ptr<Display> display_;
     Bell bell_;
+    HostClock clock_;
     KeyTranslator translator_;
     KeyQueue queue_;
     std::vector<KeyAction> actions_;  // kept between events so that translating allocates once
