@@ -391,6 +391,23 @@ TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
     EXPECT_EQ(shownAt(320, 50), FLOOR);
 }
 
+TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));
+    screen->palette[0] = 0;
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(100, 175), (Rgb{1, 2, 3}));
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(100, 175), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shownAt(320, 300), FLOOR);
+}
+
 TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
     auto screen = roomScreen();
     platform().present(*screen);

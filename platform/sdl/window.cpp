@@ -37,6 +37,8 @@ void setHints() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_APP_NAME, "vornham");
+    // The program handles SIGINT and SIGTERM itself (see stop_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 // SDL's wait in milliseconds until `when`, at least 1 so that a deadline a fraction of a
