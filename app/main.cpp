@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/recording_platform.h"
 #include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
@@ -33,21 +34,31 @@ bool isRedirected(int fd) {
 
 StreamFacts hostStreams() { return {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}; }
 
-int runHeadless(const Options& options) {
+// One run of the game on a back end, through a recorder when --record asked for one.
+int play(Platform& platform, std::ostream* record) {
+    if (!record) {
+        Machine machine(platform);
+        return startProgram(machine);
+    }
+    RecordingPlatform recorder(platform, *record);
+    Machine machine(recorder);
+    return startProgram(machine);
+}
+
+int runHeadless(const Options& options, std::ostream* record) {
     HeadlessOptions h;
     h.script = options.script;
     h.frozenClock = options.clock;
     h.streams = hostStreams();
     h.programStreams = true;
     HeadlessPlatform platform(std::move(h));
-    Machine machine(platform);
-    int status = startProgram(machine);
+    int status = play(platform, record);
     // A shot that could not be written leaves the caller without a file it asked for.
     return platform.failures().empty() ? status : EXIT_HOST_FAULT;
 }
 
 #if VORNHAM_WINDOW
-int runWindow(const Options& options) {
+int runWindow(const Options& options, std::ostream* record) {
     WindowOptions w;
     w.script = options.script;
     w.frozenClock = options.clock;
@@ -62,10 +73,22 @@ int runWindow(const Options& options) {
                   << " (--headless runs without one)\n";
         return EXIT_HOST_FAULT;
     }
-    Machine machine(*platform);
-    return startProgram(machine);
+    return play(*platform, record);
 }
 #endif
+
+// The game on the back end the options choose.
+int run(const Options& options, std::ostream* record) {
+#if VORNHAM_WINDOW
+    if (!options.headless) return runWindow(options, record);
+#else
+    if (!options.headless) {
+        std::cerr << "vornham: this build has no window back end (--headless runs without one)\n";
+        return EXIT_HOST_FAULT;
+    }
+#endif
+    return runHeadless(options, record);
+}
 
 }  // namespace
 
@@ -88,13 +111,20 @@ int main(int argc, char** argv) {
         std::cout << "vornham " << VORNHAM_VERSION << "\n";
         return 0;
     }
-#if VORNHAM_WINDOW
-    if (!options.headless) return runWindow(options);
-#else
-    if (!options.headless) {
-        std::cerr << "vornham: this build has no window back end (--headless runs without one)\n";
+    // The recording is opened before the game starts, so a file that cannot be written is
+    // refused like a bad option.
+    std::ofstream record;
+    if (!options.recordPath.empty()) {
+        record.open(options.recordPath, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::cerr << "vornham: --record: cannot write '" << options.recordPath << "'\n";
+            return EXIT_USAGE;
+        }
+    }
+    int status = run(options, record.is_open() ? &record : nullptr);
+    if (record.is_open() && !record) {
+        std::cerr << "vornham: cannot write the recording '" << options.recordPath << "'\n";
         return EXIT_HOST_FAULT;
     }
-#endif
-    return runHeadless(options);
+    return status;
 }

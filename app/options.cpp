@@ -104,6 +104,13 @@ struct Parser {
             options.shotDir = *v;
             return true;
         }
+        if (name == "--record") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            if (v->empty()) return fail("--record needs a file name");
+            options.recordPath = *v;
+            return true;
+        }
         return fail("unknown option '" + name + "' (see --help)");
     }
 
@@ -143,6 +150,8 @@ Options:
   --fullscreen          start in full screen (Alt+Enter switches)
   --scale N             open the window at N x (640 x 480), N from 1 to 16
   --shot-dir DIR        where the Print Screen key saves screenshots (default: .)
+  --record FILE         write every key the game receives to FILE in the key notation;
+                        --keys-file FILE with the same --clock plays the session again
   --help                show this help and exit
   --version             show the version and exit
 
@@ -166,6 +175,7 @@ ends as x ends it when the script is used up; in a window the keyboard takes ove
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)
   1  no window could be opened, or a file asked for could not be written
-  2  a bad option, script or clock; the game did not start
+  2  a bad option, script or clock, or a --record file that cannot be written; the game
+     did not start
 )";
 }

@@ -20,6 +20,7 @@ struct Options {
     bool fullscreen = false;
     int scale = 0;  // 0: the default window size
     std::string shotDir = ".";
+    std::string recordPath;  // empty: the keys are not recorded
     bool help = false;
     bool version = false;
 };

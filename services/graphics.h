@@ -57,7 +57,9 @@ void plotPoint(Machine& m, int x, int y, int attribute);
 
 // Fills the 4-connected region around the seed that is bounded by pixels of the fill
 // attribute (and the screen border). A seed off the screen or on the fill attribute paints
-// nothing. Fault 7 when the span queue overflows; what was painted stays painted.
+// nothing. The graphics point becomes the seed first. Fault 7 when m.spanQueueCapacity is
+// below 2 (also for a seed off the screen) or when the span queue overflows; what was
+// painted stays painted.
 void floodFill(Machine& m, int x, int y, int attribute,
                std::source_location site = std::source_location::current());
 

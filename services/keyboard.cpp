@@ -2,6 +2,8 @@
 // its events become the codes the game sees, and where every wait for a key happens.
 #include "services/keyboard.h"
 
+#include <utility>
+
 #include "services/faults.h"
 
 bool isRecognisedScan(std::uint8_t scan) {
@@ -37,16 +39,21 @@ std::optional<KeyString> delivered(const KeyEvent& event) {
     return KeyString::of(event.code);
 }
 
+// Every byte of a redirected input is a key, whatever its value, except the LF of a CR LF
+// pair whose CR ended the line the intro read: that is the rest of one line end.
+KeyString redirectedKey(Machine& m) {
+    m.platform.present(m.screen);
+    bool afterReturn = std::exchange(m.inputLineEndedWithReturn, false);
+    std::optional<std::uint8_t> byte = m.platform.readInputByte();
+    if (byte && afterReturn && *byte == '\n') byte = m.platform.readInputByte();
+    if (!byte) endProgram();
+    return KeyString::of(*byte);
+}
+
 }  // namespace
 
 KeyString pollKey(Machine& m) {
-    if (m.streams.inputRedirected) {
-        // Every byte of a redirected input is a key, whatever its value.
-        m.platform.present(m.screen);
-        std::optional<std::uint8_t> byte = m.platform.readInputByte();
-        if (!byte) endProgram();
-        return KeyString::of(*byte);
-    }
+    if (m.streams.inputRedirected) return redirectedKey(m);
     while (std::optional<KeyEvent> event = m.platform.nextKey(Wait::no))
         if (auto key = delivered(*event)) return *key;
     // Nothing queued: rather than return at once into the caller's tight loop, give the

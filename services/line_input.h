@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "services/machine.h"
 
 inline constexpr std::size_t LINE_LIMIT = 255;
@@ -18,6 +19,12 @@ struct LineEditor {
     std::size_t position = 0;  // 0..text.size()
     bool insertMode = false;
 };
+
+// What one key does to the editor alone, as the key table gives it: the change to text,
+// position and insertMode. False when the key is refused and the bell sounds (a key that only
+// rings, or typing past LINE_LIMIT codes). Enter, the break and Ctrl+T act in readLine; here
+// they change only insertMode.
+bool editKey(LineEditor& editor, const KeyEvent& key);
 
 // Ctrl+C or Ctrl+Break ends the run with the break ending (fault FAULT_BREAK) after the
 // cursor was put right after the text. With standard input redirected the line is read from

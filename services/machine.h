@@ -38,6 +38,9 @@ struct Machine {
     std::uint16_t faultNumber = 0;
     // Noted at start-up from the platform; steer pollKey, readLine and the key prompt.
     StreamFacts streams;
+    // A line read from redirected standard input ended with CR: an LF that comes next is the
+    // rest of that line end, not an empty line.
+    bool inputLineEndedWithReturn = false;
     // The flood fill's queue: obtained (cleared) at the start of each fill, never larger than
     // spanQueueCapacity entries. The storage is kept between fills so a frame allocates
     // nothing. Tests lower the capacity to reach the overflow.

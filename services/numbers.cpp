@@ -39,14 +39,16 @@ double integerToReal(std::int16_t i) { return i; }
 double floorValue(double x) { return std::floor(x); }
 
 std::int16_t roundToInteger(double x, std::source_location site) {
-    if (!std::isfinite(x)) raiseFault(FAULT_OVERFLOW, site);
+    // Anything outside this window rounds beyond the 16-bit range; NaN fails the test too.
+    if (!(x > -32769.0 && x < 32769.0)) raiseFault(FAULT_OVERFLOW, site);
     // Ties to even, worked out here rather than left to the floating-point rounding mode.
     // x - floor(x) is exact for every double.
     double below = std::floor(x);
     double fraction = x - below;
-    bool belowIsEven = std::fmod(below, 2.0) == 0.0;
-    double nearest = fraction > 0.5 || (fraction == 0.5 && !belowIsEven) ? below + 1 : below;
-    if (nearest < -32768.0 || nearest > 32767.0) raiseFault(FAULT_OVERFLOW, site);
+    auto whole = static_cast<std::int32_t>(below);
+    bool up = fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0);
+    std::int32_t nearest = whole + (up ? 1 : 0);
+    if (nearest < -32768 || nearest > 32767) raiseFault(FAULT_OVERFLOW, site);
     return static_cast<std::int16_t>(nearest);
 }
 

@@ -29,10 +29,10 @@ struct NoonMachine {
     }
 };
 
-struct Run {
+struct GameRun {
     HeadlessPlatform platform;
     Machine m;
-    explicit Run(std::string_view keys)
+    explicit GameRun(std::string_view keys)
         : platform([&] {
               HeadlessOptions o;
               o.script = parseScript(keys).steps;
@@ -62,12 +62,15 @@ TEST(Briefcase, TheCaseAndItsText) {
     EXPECT_EQ(s.at(300, 200), 0);  // inside the inner box
     EXPECT_EQ(s.at(95, 15), 6);    // the open lid
     EXPECT_EQ(s.at(320, 0), 6);
-    EXPECT_EQ(s.at(10, 10), 0);    // beside the lid
-    EXPECT_EQ(s.at(620, 10), 0);
-    // The right lid line is clipped at the border and ends at (639, 22).
+    EXPECT_EQ(s.at(10, 10), 0);    // left of the lid
+    // The right lid line is clipped at the border and ends at (639, 22); above it the lid
+    // reaches the border, below it the region right of the line stays apart.
     EXPECT_EQ(s.at(639, 22), 6);
     EXPECT_EQ(s.at(638, 22), 6);
-    EXPECT_EQ(s.at(639, 21), 0);
+    EXPECT_EQ(s.at(639, 21), 6);
+    EXPECT_EQ(s.at(620, 10), 6);
+    EXPECT_EQ(s.at(639, 30), 0);
+    EXPECT_EQ(s.at(620, 45), 0);
     EXPECT_EQ(textAt(s, 3, 30, 35), "MY BRIEFCASE----->Space Bar Selects");
     // White characters on a black strip over the painted lid.
     EXPECT_EQ(s.at(231, 28), 6);
@@ -86,26 +89,26 @@ TEST(Briefcase, CursorColumnsAndWrapping) {
     for (int moves = 0; moves <= 9; ++moves) {
         std::string keys = "<Enter>b";
         for (int i = 0; i < moves; ++i) keys += "<Right>";
-        Run run(keys);
+        GameRun run(keys);
         int selection = moves % 9 + 1;
         EXPECT_EQ(cursorColumn(run.m.screen), selection * 8 + 2) << moves;
     }
-    EXPECT_EQ(cursorColumn(Run("<Enter>b<Left>").m.screen), 74);
-    EXPECT_EQ(cursorColumn(Run("<Enter>b<Left><Right>").m.screen), 10);
+    EXPECT_EQ(cursorColumn(GameRun("<Enter>b<Left>").m.screen), 74);
+    EXPECT_EQ(cursorColumn(GameRun("<Enter>b<Left><Right>").m.screen), 10);
 }
 
 TEST(Briefcase, OtherKeysOnlyRedraw) {
     for (const char* keys : {"<Enter>b ", "<Enter>b<Up>", "<Enter>b<Down>", "<Enter>bq",
                              "<Enter>b<Enter>", "<Enter>b<Right> "}) {
-        Run run(keys);
+        GameRun run(keys);
         EXPECT_EQ(textAt(run.m.screen, 6, 8, 70), ITEM_ROW) << keys;
     }
-    EXPECT_EQ(cursorColumn(Run("<Enter>b<Up>").m.screen), 10);
-    EXPECT_EQ(cursorColumn(Run("<Enter>b<Right> ").m.screen), 18);
+    EXPECT_EQ(cursorColumn(GameRun("<Enter>b<Up>").m.screen), 10);
+    EXPECT_EQ(cursorColumn(GameRun("<Enter>b<Right> ").m.screen), 18);
 }
 
 TEST(Briefcase, SpaceOnExitReturnsToTheUnchangedRoom) {
-    Run run("<Enter><Up><Left>b<Left> ");
+    GameRun run("<Enter><Up><Left>b<Left> ");
     TestMachine fresh;
     drawCorridorFrame(fresh.m, CorridorState{2, 10, 8});
     EXPECT_TRUE(run.m.screen.raster == fresh.m.screen.raster);
@@ -145,9 +148,10 @@ TEST(ItemDisplay, ACountOfZeroOrLessShowsTheLineButNoPicture) {
             int row = selection <= 3 ? 10 : 8;
             EXPECT_EQ(textAt(t.m.screen, row, 9, 8), "You have");
             // Only the count line's own cells are drawn.
-            for (int y = 0; y < SCREEN_HEIGHT; ++y)
-                for (int x = 0; x < SCREEN_WIDTH; ++x)
-                    if (y / 14 + 1 != row) ASSERT_EQ(t.m.screen.at(x, y), 0) << selection;
+            for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+                if (y / 14 + 1 == row) continue;
+                for (int x = 0; x < SCREEN_WIDTH; ++x) ASSERT_EQ(t.m.screen.at(x, y), 0) << selection;
+            }
         }
     }
 }

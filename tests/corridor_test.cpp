@@ -75,13 +75,12 @@ TEST(Corridor, StartFrame) {
     for (int x = 0; x < 640; ++x) {
         int ceilingEdge = x < 160 ? 125 : 124;
         int floorEdge = x < 160 ? 225 : 226;
-        EXPECT_EQ(s.at(x, ceilingEdge), 15) << x;
-        EXPECT_EQ(s.at(x, floorEdge), 15) << x;
-        for (int y = 0; y < ceilingEdge; ++y)
-            if (!(x == 0 && y == 26)) ASSERT_EQ(s.at(x, y), 9) << x << "," << y;
-        for (int y = ceilingEdge + 1; y < floorEdge; ++y) ASSERT_EQ(s.at(x, y), 0) << x << "," << y;
-        for (int y = floorEdge + 1; y < 350; ++y)
-            if (!(x == 0 && y == 324)) ASSERT_EQ(s.at(x, y), 10) << x << "," << y;
+        // The two isolated white pixels are what is left of the left-hand edges.
+        auto expected = [&](int y) {
+            if (x == 0 && (y == 26 || y == 324)) return 15;
+            return y < ceilingEdge ? 9 : y > floorEdge ? 10 : y == ceilingEdge || y == floorEdge ? 15 : 0;
+        };
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) ASSERT_EQ(s.at(x, y), expected(y)) << x << "," << y;
     }
 }
 

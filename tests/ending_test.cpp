@@ -65,16 +65,14 @@ TEST(FaultReport, OnTheScreenBelowTheCursorThenTheKeyPrompt) {
         locateCursor(mm, 26, 1);
     });
     const Screen& s = m.screen;
-    std::string report = rowText(s, 6);
+    char offset[5];
+    std::snprintf(offset, sizeof offset, "%04X", line);
+    std::string report = textAt(s, 6, 1, 61);
     EXPECT_EQ(report.substr(0, 52), "Illegal function call in module TEST     at address ");
-    EXPECT_EQ(report.size(), 61u);
-    EXPECT_EQ(report.substr(57), [&] {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "%04X", line);
-        return std::string(hex);
-    }());
-    EXPECT_EQ(rowText(s, 7), "");
-    EXPECT_EQ(rowText(s, 8), "Hit any key to return to system");
+    EXPECT_EQ(report.substr(56, 5), std::string(":") + offset);
+    // One row of the picture between the report and the prompt.
+    EXPECT_EQ(textAt(s, 7, 1, 3), "\xDB\xDB\xDB");
+    EXPECT_EQ(textAt(s, 8, 1, 31), "Hit any key to return to system");
     // The key after the prompt ended the wait; the one typed before was thrown away.
     EXPECT_EQ(p.stepsLeft(), 0u);
     EXPECT_EQ(p.nextKey(Wait::no), std::nullopt);
@@ -91,7 +89,7 @@ TEST(FaultReport, KeyPromptNeedsBothStreamsToBeTheConsole) {
         o.script = {KeyEvent::character('k')};
         HeadlessPlatform p(o);
         Machine m(p);
-        runToEnd(m, [](Machine& mm) { raiseFault(6, std::source_location::current()); });
+        runToEnd(m, [](Machine&) { raiseFault(6, std::source_location::current()); });
         EXPECT_EQ(p.stepsLeft(), inputRedirected ? 1u : 0u);
         EXPECT_EQ(rowText(m.screen, 4), inputRedirected ? "" : "Hit any key to return to system");
     }

@@ -8,11 +8,11 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
     HeadlessPlatform platform;
     Machine m;
     int status = -1;
-    explicit Run(std::string_view keys, HeadlessOptions o = {})
+    explicit GameRun(std::string_view keys, HeadlessOptions o = {})
         : platform((o.script = parseScript(keys).steps, o)), m(platform) {
         status = startProgram(m);
     }
@@ -35,18 +35,18 @@ void expectRoom(const Screen& s, const CorridorState& state) {
 }  // namespace
 
 TEST(Game, EnterOpensTheRoomAtItsStart) {
-    Run run("<Enter>");
+    GameRun run("<Enter>");
     EXPECT_EQ(run.status, 0);
     expectRoom(run.m.screen, CorridorState{});
 }
 
 TEST(Game, TextTypedAtTheIntroChangesNothing) {
-    Run run("\"quoted\" text<Home><Ins>more<Enter>");
+    GameRun run("\"quoted\" text<Home><Ins>more<Enter>");
     expectRoom(run.m.screen, CorridorState{});
 }
 
 TEST(Game, WalkingStopsAtTheWall) {
-    Run run("<Enter><Up><Up><Up><Up><Up><Up><Up>");
+    GameRun run("<Enter><Up><Up><Up><Up><Up><Up><Up>");
     expectRoom(run.m.screen, CorridorState{1, 10, 1});
 }
 
@@ -54,19 +54,19 @@ TEST(Game, EveryHeadingByTurningLeft) {
     std::string keys = "<Enter>";
     for (std::int16_t h = 2; h <= 21; ++h) {
         keys += "<Left>";
-        Run run(keys);
+        GameRun run(keys);
         expectRoom(run.m.screen, CorridorState{static_cast<std::int16_t>(h > 20 ? 1 : h), 10, 10});
     }
 }
 
 TEST(Game, TypedLettersAndOtherKeysOnlyRedraw) {
-    Run run("<Enter>hpkmHPKM <F1><Home>");
+    GameRun run("<Enter>hpkmHPKM <F1><Home>");
     expectRoom(run.m.screen, CorridorState{});
 }
 
 TEST(Game, XEndsAtOnceInEitherCase) {
     for (const char* keys : {"<Enter>x<Up>", "<Enter>X<Up>"}) {
-        Run run(keys);
+        GameRun run(keys);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.m.faultNumber, 0);
         EXPECT_EQ(run.platform.output(), "");

@@ -98,6 +98,15 @@ TEST(PollKey, RedirectedInputGivesEveryByteAndEndsTheRunAtItsEnd) {
     EXPECT_EQ(faultOf([&] { pollKey(t.m); }), std::optional<std::uint16_t>(0));
 }
 
+TEST(PollKey, TheLineFeedOfACarriageReturnLineEndIsNotAKey) {
+    TestMachine t;
+    t.m.streams.inputRedirected = true;
+    t.m.inputLineEndedWithReturn = true;
+    t.platform.setInput("\n\nb");
+    EXPECT_EQ(pollKey(t.m), KeyString("\n"));
+    EXPECT_EQ(pollKey(t.m), KeyString("b"));
+}
+
 TEST(KeyStrings, LowerCaseSecondCharacterAndEquality) {
     EXPECT_EQ(lowerCase(KeyString::extended('H')), KeyString::extended('h'));
     EXPECT_EQ(lowerCase(KeyString("X")), KeyString("x"));

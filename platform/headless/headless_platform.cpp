@@ -2,15 +2,15 @@
 // queued, so every shot shows the screen that the keys before it produced.
 #include "platform/headless/headless_platform.h"
 
-#include <unistd.h>
+#include <poll.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 
+#include "platform/host.h"
 #include "platform/png.h"
 #include "platform/stop_signals.h"
 #include "services/faults.h"
@@ -51,15 +51,7 @@ void HeadlessPlatform::failed(std::string what) {
 }
 
 TimeOfDay HeadlessPlatform::timeOfDay() {
-    if (options_.frozenClock) return *options_.frozenClock;
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-    int hundredths = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10);
-    return {local.tm_hour, local.tm_min, local.tm_sec, hundredths % 100};
+    return options_.frozenClock ? *options_.frozenClock : clock_.now();
 }
 
 void HeadlessPlatform::bell() { ++bells_; }
@@ -77,10 +69,7 @@ void HeadlessPlatform::pause(int milliseconds) {
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
     output_.push_back(static_cast<char>(byte));
-    if (options_.programStreams) {
-        // A closed or broken standard output loses the byte; the run goes on.
-        [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
-    }
+    if (options_.programStreams) writeStandardOutput(byte);
 }
 
 StreamFacts HeadlessPlatform::streams() { return options_.streams; }
@@ -96,13 +85,12 @@ std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
         return static_cast<std::uint8_t>((*input_)[inputPos_++]);
     }
     if (!options_.programStreams) return std::nullopt;
-    std::uint8_t byte = 0;
+    // Waits in short slices so that a stop signal ends the run like the x key.
     for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-        if (got == 1) return byte;
-        if (got < 0 && errno == EINTR && !stopRequested()) continue;
-        // A stop signal while the game reads its input ends the run like the x key.
-        if (got < 0 && stopRequested()) endProgram();
-        return std::nullopt;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&input, 1, 100);
+        if (stopRequested()) endProgram();
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready != 0) return readStandardInput();
     }
 }

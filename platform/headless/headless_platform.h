@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 
@@ -59,4 +60,5 @@ private:
     int bells_ = 0;
     int presents_ = 0;
     std::vector<std::string> failures_;
+    HostClock clock_;
 };

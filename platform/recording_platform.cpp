@@ -1,0 +1,57 @@
+// The recording decorator: keys go through untouched and are written down on the way.
+#include "platform/recording_platform.h"
+
+#include <string>
+
+#include "platform/script.h"
+
+namespace {
+
+// Past this many characters a line is ended at the next key, so a long session stays
+// readable; the parser ignores the newlines.
+constexpr std::size_t LINE_LENGTH = 72;
+
+}  // namespace
+
+RecordingPlatform::RecordingPlatform(Platform& inner, std::ostream& out) : inner_(inner), out_(out) {}
+
+RecordingPlatform::~RecordingPlatform() {
+    if (lineLength_ > 0) out_ << '\n';
+    out_.flush();
+}
+
+void RecordingPlatform::present(const Screen& screen) { inner_.present(screen); }
+
+std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
+    std::optional<KeyEvent> event = inner_.nextKey(wait);
+    if (event && event->kind != KeyEvent::Kind::quit) record(*event);
+    return event;
+}
+
+void RecordingPlatform::record(const KeyEvent& key) {
+    std::string notation = notationOf(key);
+    if (lineLength_ > 0 && lineLength_ + notation.size() > LINE_LENGTH) {
+        out_ << '\n';
+        lineLength_ = 0;
+    }
+    out_ << notation;
+    lineLength_ += notation.size();
+    // A line per answer typed at a prompt reads like the session it came from.
+    if (key.kind == KeyEvent::Kind::key && key.code == '\r') {
+        out_ << '\n';
+        lineLength_ = 0;
+    }
+    out_.flush();
+}
+
+TimeOfDay RecordingPlatform::timeOfDay() { return inner_.timeOfDay(); }
+
+void RecordingPlatform::bell() { inner_.bell(); }
+
+void RecordingPlatform::pause(int milliseconds) { inner_.pause(milliseconds); }
+
+void RecordingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte); }
+
+StreamFacts RecordingPlatform::streams() { return inner_.streams(); }
+
+std::optional<std::uint8_t> RecordingPlatform::readInputByte() { return inner_.readInputByte(); }

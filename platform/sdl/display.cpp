@@ -1,0 +1,220 @@
+// The window and the picture in it.
+#include "platform/sdl/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "platform/frame.h"
+#include "platform/sdl/icon.h"
+
+namespace {
+
+constexpr const char* TITLE = "vornham";
+constexpr int BASE_WIDTH = 640;
+constexpr int BASE_HEIGHT = 480;
+constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
+constexpr int FALLBACK_REFRESH_HZ = 60;
+// The desktop's reference density: a display this dense or less gets the 640 x 480 window.
+constexpr float BASE_DPI = 96.0f;
+
+// With no scale asked for: as many times 640 x 480 as the display's density suggests, but no
+// larger than the usable part of the display.
+int automaticScale() {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
+    int scale = std::max(1, static_cast<int>(std::lround(dpi / BASE_DPI)));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+    while (scale > 1 && (BASE_WIDTH * scale > usable.w || BASE_HEIGHT * scale > usable.h)) --scale;
+    return scale;
+}
+
+void setIcon(SDL_Window* window) {
+    std::vector<std::uint32_t> pixels = roomCornerIcon();
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool sameScreen(const Screen& a, const Screen& b) {
+    return a.raster == b.raster && a.palette == b.palette && a.borderColor == b.borderColor;
+}
+
+// Surfaces the scaler's 0xAARRGGBB words can be written into as they are.
+bool takesFrameWords(const SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+           surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+// The parts of a width x height area around the picture.
+int borderRects(int width, int height, const Rect& picture, SDL_Rect out[4]) {
+    int n = 0;
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) out[n++] = {x, y, w, h};
+    };
+    add(0, 0, width, picture.y);
+    add(0, picture.y + picture.h, width, height - picture.y - picture.h);
+    add(0, picture.y, picture.x, picture.h);
+    add(picture.x + picture.w, picture.y, width - picture.x - picture.w, picture.h);
+    return n;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::open(const DisplaySettings& settings, std::string& error) {
+    const int scale = settings.scale > 0 ? settings.scale : automaticScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          BASE_WIDTH * scale, BASE_HEIGHT * scale, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, BASE_WIDTH / 4, BASE_HEIGHT / 4);
+    setIcon(window);
+    return std::unique_ptr<Display>(new Display(window));
+}
+
+Display::Display(SDL_Window* window)
+    : window_(window),
+      frame_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
+      scaler_(SCREEN_WIDTH, SCREEN_HEIGHT) {
+    noteRefreshRate();
+}
+
+Display::~Display() { SDL_DestroyWindow(window_); }
+
+void Display::noteRefreshRate() {
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                 ? mode.refresh_rate
+                 : FALLBACK_REFRESH_HZ;
+    refreshInterval_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hz));
+}
+
+Display::Shown Display::show(const Screen& screen, TimePoint now) {
+    if (shown_ && sameScreen(*shown_, screen)) return Shown::unchanged;
+    if (shown_)
+        *shown_ = screen;
+    else
+        shown_ = std::make_unique<Screen>(screen);
+    frameStale_ = true;
+    drawPending_ = true;
+    return flush(now) ? Shown::drawn : Shown::held;
+}
+
+bool Display::settle(TimePoint now) {
+    if (titleBackAt_ && now >= *titleBackAt_) {
+        SDL_SetWindowTitle(window_, TITLE);
+        titleBackAt_.reset();
+    }
+    return flush(now);
+}
+
+std::optional<Display::TimePoint> Display::deadline() const {
+    std::optional<TimePoint> when = titleBackAt_;
+    if (drawPending_ && !hidden_ && shown_) {
+        TimePoint drawAt = lastDraw_ + refreshInterval_;
+        if (!when || drawAt < *when) when = drawAt;
+    }
+    return when;
+}
+
+bool Display::flush(TimePoint now) {
+    if (!drawPending_ || hidden_ || !shown_ || now < lastDraw_ + refreshInterval_) return false;
+    draw(now);
+    return true;
+}
+
+void Display::draw(TimePoint now) {
+    drawPending_ = false;
+    lastDraw_ = now;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (frameStale_) {
+        convertFrame(*shown_, std::span<std::uint32_t>(frame_));
+        frameStale_ = false;
+    }
+    paint(surface);
+    SDL_UpdateWindowSurface(window_);
+    drawnWidth_ = surface->w;
+    drawnHeight_ = surface->h;
+}
+
+SDL_Surface* Display::stagingFor(const SDL_Surface* surface) {
+    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h)
+        staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    return staging_.get();
+}
+
+// The picture into the surface: the letterbox border in the border colour, the frame
+// scaled into the rest. Surfaces of another pixel format go through a staging surface.
+void Display::paint(SDL_Surface* surface) {
+    SDL_Surface* target = takesFrameWords(surface) ? surface : stagingFor(surface);
+    if (!target) return;
+    const Rect picture = letterbox(target->w, target->h);
+    SDL_Rect border[4];
+    const Rgb edge = rgbOf(shown_->borderColor);
+    SDL_FillRects(target, border, borderRects(target->w, target->h, picture, border),
+                  SDL_MapRGB(target->format, edge.r, edge.g, edge.b));
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
+    auto* pixels = static_cast<std::uint32_t*>(target->pixels) +
+                   static_cast<std::size_t>(picture.y) * pitch + picture.x;
+    scaler_.scale(frame_.data(), pixels, pitch, picture.w, picture.h);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+}
+
+// After an exposure the window surface still holds the picture unless the window changed
+// size meanwhile.
+void Display::repaint() {
+    if (hidden_ || !shown_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface && surface->w == drawnWidth_ && surface->h == drawnHeight_)
+        SDL_UpdateWindowSurface(window_);
+    else
+        drawPending_ = true;
+}
+
+void Display::windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            repaint();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            drawPending_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            drawPending_ = true;
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            noteRefreshRate();
+            break;
+        default:
+            break;
+    }
+}
+
+void Display::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::announce(const std::string& message, TimePoint now) {
+    SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
+    titleBackAt_ = now + MESSAGE_TIME;
+}

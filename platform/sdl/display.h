@@ -1,0 +1,74 @@
+// The window and the picture in it: the last screen shown (kept as a copy, so an unchanged
+// screen costs one comparison), drawn through the crisp scaler into the window surface with
+// the 4:3 letterbox, at most once per display refresh, again after an exposure or a resize,
+// and not at all while the window is minimised. Also the title and full-screen switching.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/scaler.h"
+#include "services/screen.h"
+
+struct DisplaySettings {
+    bool fullscreen = false;
+    int scale = 0;  // window size in multiples of 640 x 480; 0 picks one for the display
+};
+
+class Display {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    // Opens the window; nullptr, with why, when it cannot be made. SDL video must be up.
+    static std::unique_ptr<Display> open(const DisplaySettings& settings, std::string& error);
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    enum class Shown { unchanged, drawn, held };
+    // Takes the screen if its raster or palette changed since the last one: drawn at once,
+    // or held for the next refresh (or until the window is visible again).
+    Shown show(const Screen& screen, TimePoint now);
+    // Draws a held picture whose time has come and puts the title back after a message.
+    // True when a picture was drawn.
+    bool settle(TimePoint now);
+    // When settle next has work to do, if ever.
+    std::optional<TimePoint> deadline() const;
+    void windowEvent(const SDL_WindowEvent& event);
+    void toggleFullscreen();
+    // Shows `message` in the title for a few seconds.
+    void announce(const std::string& message, TimePoint now);
+
+    // The screen shown last, nullptr before the first.
+    const Screen* shown() const { return shown_.get(); }
+    SDL_Window* window() const { return window_; }
+
+private:
+    explicit Display(SDL_Window* window);
+    bool flush(TimePoint now);
+    void draw(TimePoint now);
+    void paint(SDL_Surface* surface);
+    SDL_Surface* stagingFor(const SDL_Surface* surface);
+    void repaint();
+    void noteRefreshRate();
+
+    SDL_Window* window_;
+    std::unique_ptr<Screen> shown_;
+    std::vector<std::uint32_t> frame_;  // shown_ through its palette
+    bool frameStale_ = false;
+    FrameScaler scaler_;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> staging_{nullptr, SDL_FreeSurface};
+    bool drawPending_ = false;
+    bool hidden_ = false;
+    TimePoint lastDraw_{};
+    std::chrono::steady_clock::duration refreshInterval_;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    std::optional<TimePoint> titleBackAt_;
+};

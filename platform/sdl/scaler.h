@@ -1,0 +1,54 @@
+// Fitting the 640 x 350 frame into a window: the 4:3 letterbox, and a scaler that keeps the
+// pixels crisp at any size. Each window pixel takes the average of the frame pixels it covers
+// (what an integer pre-scale followed by smooth scaling tends to), so a window pixel inside a
+// frame pixel shows its colour exactly and only the pixels on a boundary are blended.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The largest 4:3 rectangle centred in a width x height area (the raster is shown on a 4:3
+// screen, its pixels taller than wide).
+Rect letterbox(int width, int height);
+
+// For one axis, the source pixels each destination pixel covers and their shares in 256ths.
+struct AxisTaps {
+    struct Tap {
+        std::uint16_t source = 0;
+        std::uint16_t weight = 0;  // 1..256; the taps of one destination pixel sum to 256
+    };
+    std::vector<Tap> taps;
+    std::vector<std::uint32_t> first;  // destination i uses taps[first[i] .. first[i + 1])
+};
+
+AxisTaps coverageTaps(int sourceSize, int destSize);
+
+class FrameScaler {
+public:
+    FrameScaler(int sourceWidth, int sourceHeight);
+
+    // Scales `source` (sourceWidth x sourceHeight 0xAARRGGBB words, row-major) into a
+    // destWidth x destHeight block of `dest`, whose rows are `destPitch` words apart.
+    void scale(const std::uint32_t* source, std::uint32_t* dest, std::size_t destPitch,
+               int destWidth, int destHeight);
+
+private:
+    void resize(int destWidth, int destHeight);
+
+    int sourceWidth_;
+    int sourceHeight_;
+    int destWidth_ = 0;
+    int destHeight_ = 0;
+    AxisTaps columns_;
+    AxisTaps rows_;
+    std::vector<std::uint32_t> widened_;  // every source row scaled to the destination width
+};

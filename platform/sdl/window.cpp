@@ -1,0 +1,263 @@
+// The window back end's platform.
+#include "platform/sdl/window.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <variant>
+
+#include "platform/host.h"
+#include "platform/png.h"
+#include "platform/sdl/screenshot_name.h"
+#include "platform/stop_signals.h"
+#include "services/faults.h"
+
+namespace {
+
+using Clock = WindowPlatform::Clock;
+
+// How long an empty poll waits for the host: long enough for the process to sleep, short
+// enough that the game's waiting loop goes round several times a second.
+constexpr auto BRIEF_WAIT = std::chrono::milliseconds(100);
+// SDL's wait does not return for a signal, so a long wait looks for stop signals this often.
+constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
+
+void setHints() {
+    // Keep the window surface in plain memory and blit it; SDL's default on Linux makes a
+    // trial OpenGL context for it, which on a machine without a GPU loads a software
+    // rasteriser of some 90 MiB and a thread per core. The environment can override it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_APP_NAME, "vornham");
+    // The program handles SIGINT and SIGTERM itself (see stop_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+// SDL's wait in milliseconds until `when`, at least 1 so that a deadline a fraction of a
+// millisecond away does not become a busy poll.
+int waitTimeout(Clock::time_point when, Clock::time_point now) {
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+    return static_cast<int>(std::max<long long>(ms, 1));
+}
+
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
+                                          std::optional<Clock::time_point> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+std::string describe(const KeyEvent& key) {
+    if (key.kind == KeyEvent::Kind::ctrlBreak) return "Ctrl+Break";
+    if (key.code == 0 || key.code == 224 || key.code == 240)
+        return std::to_string(key.code) + "/" + std::to_string(key.scan);
+    return std::to_string(key.code);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error) {
+    return WindowPlatform::open(options, error);
+}
+
+std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& options,
+                                                     std::string& error) {
+    setHints();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open a window on: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Display> display =
+        Display::open({options.fullscreen, options.scale}, error);
+    if (!display) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<WindowPlatform>(new WindowPlatform(options, std::move(display)));
+}
+
+WindowPlatform::WindowPlatform(const WindowOptions& options, std::unique_ptr<Display> display)
+    : display_(std::move(display)), options_(options) {
+    const char* latency = std::getenv("VORNHAM_LATENCY");
+    latencyReport_ = latency && *latency && std::string(latency) != "0";
+    // Only keys and the window matter; pointer motion would only wake the process.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_StartTextInput();
+}
+
+void WindowPlatform::present(const Screen& screen) {
+    const Clock::time_point now = Clock::now();
+    switch (display_->show(screen, now)) {
+        case Display::Shown::drawn: reportLatency(Clock::now(), true); break;
+        case Display::Shown::unchanged: reportLatency(now, false); break;
+        case Display::Shown::held: break;
+    }
+}
+
+std::optional<KeyEvent> WindowPlatform::nextKey(Wait wait) {
+    drainEvents();
+    const Clock::time_point until = Clock::now() + BRIEF_WAIT;
+    for (;;) {
+        if (endRequested() && wait != Wait::no) return KeyEvent::quitRun();
+        if (std::optional<QueuedKey> entry = queue_.pop()) return deliver(*entry);
+        if (wait == Wait::no) return std::nullopt;
+        if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
+        if (nextStep_ < options_.script.size()) {
+            if (std::optional<KeyEvent> key = takeScriptStep()) return deliver({*key, Clock::now()});
+            continue;
+        }
+        handleEventsUntil(wait == Wait::briefly ? std::optional(until) : std::nullopt, true);
+    }
+}
+
+std::optional<KeyEvent> WindowPlatform::takeScriptStep() {
+    const ScriptStep& step = options_.script[nextStep_++];
+    if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
+    if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
+        pause(pauseStep->milliseconds);
+        return std::nullopt;
+    }
+    const std::string& path = std::get<ShotStep>(step).path;
+    const Screen* shown = display_->shown();
+    std::string why = shown ? writeScreenPng(*shown, path) : "nothing is shown yet";
+    if (!why.empty()) std::fprintf(stderr, "vornham: cannot write %s: %s\n", path.c_str(), why.c_str());
+    return std::nullopt;
+}
+
+KeyEvent WindowPlatform::deliver(const QueuedKey& entry) {
+    if (latencyReport_ && awaitingPicture_.size() < KEY_QUEUE_CAPACITY)
+        awaitingPicture_.push_back(entry);
+    return entry.key;
+}
+
+void WindowPlatform::reportLatency(Clock::time_point now, bool drawn) {
+    for (const QueuedKey& entry : awaitingPicture_) {
+        double ms = std::chrono::duration<double, std::milli>(now - entry.arrived).count();
+        std::fprintf(stderr, "vornham: latency: key %s to %s %.2f ms\n",
+                     describe(entry.key).c_str(), drawn ? "picture" : "unchanged screen", ms);
+    }
+    awaitingPicture_.clear();
+}
+
+bool WindowPlatform::endRequested() const { return quitRequested_ || stopRequested(); }
+
+void WindowPlatform::drainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    settle(Clock::now());
+}
+
+void WindowPlatform::handleEventsUntil(std::optional<Clock::time_point> until, bool stopAtKey) {
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        settle(now);
+        if (endRequested() || (stopAtKey && !queue_.empty()) || (until && now >= *until)) return;
+        SDL_Event event;
+        const Clock::time_point wakeAt = *earliest(earliest(until, nextTimer()), now + STOP_CHECK);
+        if (SDL_WaitEventTimeout(&event, waitTimeout(wakeAt, now))) {
+            handle(event);
+            drainEvents();
+        }
+    }
+}
+
+void WindowPlatform::handle(const SDL_Event& event) {
+    const Clock::time_point now = Clock::now();
+    if (event.type == SDL_QUIT) {
+        quitRequested_ = true;
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        const Uint8 what = event.window.event;
+        if (what == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+        // Keys held when the focus moves are released elsewhere; start afresh.
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_FOCUS_GAINED)
+            translator_.reset();
+        display_->windowEvent(event.window);
+        return;
+    }
+    actions_.clear();
+    translator_.translate(event, actions_);
+    for (const KeyAction& action : actions_) act(action, now);
+}
+
+void WindowPlatform::act(const KeyAction& action, Clock::time_point now) {
+    switch (action.kind) {
+        case KeyAction::Kind::key:
+            // A full queue refuses the key with the bell, as the PC did.
+            if (!queue_.push({action.key, now})) bell_.ring(now);
+            break;
+        case KeyAction::Kind::screenshot:
+            saveScreenshot(now);
+            break;
+        case KeyAction::Kind::toggleFullscreen:
+            display_->toggleFullscreen();
+            break;
+    }
+}
+
+void WindowPlatform::settle(Clock::time_point now) {
+    bell_.settle(now);
+    if (display_->settle(now)) reportLatency(Clock::now(), true);
+}
+
+std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
+    return earliest(display_->deadline(), bell_.deadline());
+}
+
+void WindowPlatform::saveScreenshot(Clock::time_point now) {
+    const Screen* shown = display_->shown();
+    if (!shown) {
+        display_->announce("no picture to save yet", now);
+        return;
+    }
+    std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::string path = screenshotPath(options_.shotDir, local, [](const std::string& p) {
+        std::error_code ignored;
+        return std::filesystem::exists(p, ignored);
+    });
+    std::string why = writeScreenPng(*shown, path);
+    if (why.empty()) {
+        display_->announce("saved " + std::filesystem::path(path).filename().string(), now);
+        return;
+    }
+    display_->announce("screenshot failed: " + why, now);
+    std::fprintf(stderr, "vornham: cannot save the screenshot %s: %s\n", path.c_str(), why.c_str());
+}
+
+TimeOfDay WindowPlatform::timeOfDay() {
+    return options_.frozenClock ? *options_.frozenClock : clock_.now();
+}
+
+void WindowPlatform::bell() { bell_.ring(Clock::now()); }
+
+void WindowPlatform::pause(int milliseconds) {
+    handleEventsUntil(Clock::now() + std::chrono::milliseconds(milliseconds), false);
+}
+
+void WindowPlatform::writeOutput(std::uint8_t byte) { writeStandardOutput(byte); }
+
+StreamFacts WindowPlatform::streams() { return options_.streams; }
+
+// Waits for standard input in short slices so that the window keeps answering (exposures,
+// a close) meanwhile. Closing the window or a stop signal ends the run.
+std::optional<std::uint8_t> WindowPlatform::readInputByte() {
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&input, 1, static_cast<int>(BRIEF_WAIT.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready != 0) return readStandardInput();
+        drainEvents();
+        if (endRequested()) endProgram();
+    }
+}

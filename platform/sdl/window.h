@@ -1,0 +1,81 @@
+// The window back end's platform: SDL events feed the key queue, the display shows the game's
+// screen, the bell beeps. Everything happens on the game's thread, inside the calls the game
+// makes; between them the process sleeps in SDL's event wait.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/sdl/bell.h"
+#include "platform/sdl/display.h"
+#include "platform/sdl/key_queue.h"
+#include "platform/sdl/key_translator.h"
+#include "platform/sdl/window_platform.h"
+
+// SDL from a successful SDL_Init to SDL_Quit; the first member, so the last to go.
+class SdlSession {
+public:
+    SdlSession() = default;
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession() { SDL_Quit(); }
+};
+
+class WindowPlatform final : public Platform {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static std::unique_ptr<WindowPlatform> open(const WindowOptions& options, std::string& error);
+
+    void present(const Screen& screen) override;
+    std::optional<KeyEvent> nextKey(Wait wait) override;
+    TimeOfDay timeOfDay() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    void writeOutput(std::uint8_t byte) override;
+    StreamFacts streams() override;
+    std::optional<std::uint8_t> readInputByte() override;
+
+    // For tests: the window, and how often the bell was rung (heard or not).
+    SDL_Window* window() const { return display_->window(); }
+    int bellRings() const { return bell_.rings(); }
+
+private:
+    WindowPlatform(const WindowOptions& options, std::unique_ptr<Display> display);
+
+    // The window was closed or a stop signal came.
+    bool endRequested() const;
+    void drainEvents();
+    // Handles host events until `until` passes, the run is asked to end, or (stopAtKey) a
+    // key is queued.
+    void handleEventsUntil(std::optional<Clock::time_point> until, bool stopAtKey);
+    void handle(const SDL_Event& event);
+    void act(const KeyAction& action, Clock::time_point now);
+    void settle(Clock::time_point now);
+    std::optional<Clock::time_point> nextTimer() const;
+    // The next script step; a key when the step is one.
+    std::optional<KeyEvent> takeScriptStep();
+    KeyEvent deliver(const QueuedKey& entry);
+    void saveScreenshot(Clock::time_point now);
+    void reportLatency(Clock::time_point now, bool drawn);
+
+    SdlSession session_;
+    std::unique_ptr<Display> display_;
+    Bell bell_;
+    HostClock clock_;
+    KeyTranslator translator_;
+    KeyQueue queue_;
+    std::vector<KeyAction> actions_;  // kept between events so that translating allocates once
+    WindowOptions options_;
+    std::size_t nextStep_ = 0;
+    bool quitRequested_ = false;
+    bool latencyReport_ = false;
+    std::vector<QueuedKey> awaitingPicture_;  // keys delivered since the last picture
+};

@@ -1,0 +1,27 @@
+// Opening the window back end: the game's screen in a desktop window, the keyboard from it,
+// the bell through the sound system. Free of SDL so that the program's entry can include it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/script.h"
+
+struct WindowOptions {
+    // Key script: a step is taken each time the game waits with nothing queued; once it is
+    // used up the real keyboard takes over.
+    std::vector<ScriptStep> script;
+    std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
+    StreamFacts streams;
+    bool fullscreen = false;
+    int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
+    std::string shotDir = ".";  // where Print Screen saves
+};
+
+// The window back end, or nullptr with a one-line reason when no window can be opened (no
+// display, for one). With VORNHAM_LATENCY=1 in the environment it reports on standard error,
+// for every key, the time from its arrival to the picture that answers it.
+std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error);

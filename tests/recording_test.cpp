@@ -1,0 +1,155 @@
+// Recording a session: the decorator that writes down every key the game takes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/recording_platform.h"
+#include "platform/script.h"
+#include "services/screen.h"
+
+namespace {
+
+HeadlessOptions scripted(std::string_view keys) {
+    HeadlessOptions o;
+    ParsedScript parsed = parseScript(keys);
+    EXPECT_FALSE(parsed.error) << keys;
+    o.script = parsed.steps;
+    return o;
+}
+
+// Takes events as the game does, until the script is used up; returns the keys handed out.
+std::vector<KeyEvent> drain(Platform& platform) {
+    std::vector<KeyEvent> keys;
+    for (int guard = 0; guard < 10000; ++guard) {
+        std::optional<KeyEvent> event = platform.nextKey(Wait::briefly);
+        if (!event) continue;
+        if (event->kind == KeyEvent::Kind::quit) return keys;
+        keys.push_back(*event);
+    }
+    ADD_FAILURE() << "the script never ended";
+    return keys;
+}
+
+std::vector<KeyEvent> keysOf(const std::string& recorded) {
+    ParsedScript parsed = parseScript(recorded);
+    EXPECT_FALSE(parsed.error) << recorded;
+    std::vector<KeyEvent> keys;
+    for (const ScriptStep& step : parsed.steps) keys.push_back(std::get<KeyEvent>(step));
+    return keys;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh, empty folder for one test's files.
+std::filesystem::path scratch(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vornham-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(RecordingPlatform, WritesEveryKeyHandedOutAndReadsBack) {
+    HeadlessPlatform inner(scripted("<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
+                                    "<pause:0><scan:250> "));
+    inner.pressKey(KeyEvent::character('z'));
+    std::ostringstream out;
+    std::vector<KeyEvent> handedOut;
+    {
+        RecordingPlatform recorder(inner, out);
+        handedOut = drain(recorder);
+    }
+    ASSERT_EQ(handedOut.size(), 13u);
+    EXPECT_EQ(handedOut.front(), KeyEvent::character('z'));
+    // The quit event that ended the script is not a key and is not written.
+    EXPECT_EQ(out.str(), "z<Enter>\nab<lt><Up><F5><Ctrl+C><scan:16><code:200><Ctrl+Break><scan:250> \n");
+    EXPECT_EQ(keysOf(out.str()), handedOut);
+}
+
+TEST(RecordingPlatform, AnEmptyPollWritesNothing) {
+    HeadlessPlatform inner(scripted("<shot:/nonexistent/a.png>"));
+    std::ostringstream out;
+    {
+        RecordingPlatform recorder(inner, out);
+        EXPECT_FALSE(recorder.nextKey(Wait::no));
+        EXPECT_EQ(recorder.nextKey(Wait::forever), KeyEvent::quitRun());
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(RecordingPlatform, LongSessionsAreCutIntoShortLines) {
+    std::string keys;
+    for (int i = 0; i < 100; ++i) keys += "<Right><Up>b<Space>";
+    HeadlessPlatform inner(scripted(keys));
+    std::ostringstream out;
+    std::vector<KeyEvent> handedOut;
+    {
+        RecordingPlatform recorder(inner, out);
+        handedOut = drain(recorder);
+    }
+    std::istringstream lines(out.str());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_LE(line.size(), 72u) << line;
+        EXPECT_FALSE(line.empty());
+    }
+    EXPECT_GT(count, 10);
+    EXPECT_EQ(keysOf(out.str()), handedOut);
+}
+
+TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
+    std::filesystem::path file = scratch("flush") / "keys.txt";
+    HeadlessPlatform inner(scripted("a<Down>"));
+    std::ofstream out(file, std::ios::binary);
+    RecordingPlatform recorder(inner, out);
+    recorder.nextKey(Wait::briefly);
+    EXPECT_EQ(fileText(file), "a");
+    recorder.nextKey(Wait::briefly);
+    EXPECT_EQ(fileText(file), "a<Down>");
+}
+
+TEST(RecordingPlatform, ForwardsEverythingElse) {
+    HeadlessOptions o = scripted("");
+    o.frozenClock = TimeOfDay{7, 8, 9, 10};
+    o.streams = StreamFacts{true, false};
+    HeadlessPlatform inner(std::move(o));
+    inner.setInput("q");
+    std::ostringstream out;
+    RecordingPlatform recorder(inner, out);
+    Screen screen;
+    recorder.present(screen);
+    recorder.bell();
+    recorder.pause(0);
+    recorder.writeOutput('!');
+    TimeOfDay t = recorder.timeOfDay();
+    EXPECT_EQ(t.hours * 1000000 + t.minutes * 10000 + t.seconds * 100 + t.hundredths, 7080910);
+    EXPECT_TRUE(recorder.streams().inputRedirected);
+    EXPECT_FALSE(recorder.streams().outputRedirected);
+    EXPECT_EQ(recorder.readInputByte(), std::optional<std::uint8_t>('q'));
+    EXPECT_EQ(recorder.readInputByte(), std::nullopt);
+    EXPECT_EQ(inner.presents(), 1);
+    EXPECT_EQ(inner.bells(), 1);
+    EXPECT_EQ(inner.output(), "!");
+    // Bytes of a redirected input are not keys of the queue and are not written.
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(CommandLine, RecordTakesAFile) {
+    ParsedOptions ok = parseOptions({"--headless", "--record", "/tmp/keys.txt"});
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.recordPath, "/tmp/keys.txt");
+    EXPECT_EQ(parseOptions({"--headless"}).options.recordPath, "");
+    EXPECT_NE(parseOptions({"--record"}).error, "");
+    EXPECT_NE(parseOptions({"--record="}).error, "");
+}

@@ -1,0 +1,113 @@
+// Prints the browser build's figures: download size (gzip), time from page load to the first
+// frame in headless Chromium, and the CPU the page uses while the game waits for a key.
+// Asserts nothing; run by hand: node tests/web/figures.mjs
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { launchBrowser, pageAddress, serveBuild, waitUntilIdle, WEB_DIR } from './harness.mjs';
+
+const IDLE_SECONDS = 5;
+const SETTLE_MS = 2000;
+const TICKS_PER_SECOND = 100;  // the kernel's USER_HZ, the unit of /proc/PID/stat times
+
+function gzipKiB(file) {
+  return gzipSync(readFileSync(join(WEB_DIR, file)), { level: 9 }).length / 1024;
+}
+
+// Every process started, directly or not, by this one (Chromium's browser, GPU, utility and
+// renderer processes), each with its type.
+function chromiumProcesses() {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {}
+  }
+  const found = new Set([process.pid]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [pid, parent] of parents) if (found.has(parent) && !found.has(pid)) grew = found.add(pid);
+  }
+  found.delete(process.pid);
+  return [...found].map((pid) => {
+    let type = 'other';
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+      type = command.match(/--type=([a-z-]+)/)?.[1] ?? (command.includes('chromium') ? 'browser' : 'other');
+    } catch {}
+    return { pid, type };
+  });
+}
+
+// A process's processor time so far in ticks, or NaN once it has gone.
+function cpuTicks(pid) {
+  try {
+    const fields = readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
+    return Number(fields[11]) + Number(fields[12]);  // utime, stime
+  } catch {
+    return NaN;
+  }
+}
+
+// Shares of a core over IDLE_SECONDS: all of Chromium's processes, and its renderers (the
+// page's and any spare one).
+async function idleShares() {
+  const processes = chromiumProcesses();
+  const before = processes.map(({ pid }) => cpuTicks(pid));
+  await new Promise((done) => setTimeout(done, IDLE_SECONDS * 1000));
+  const used = processes.map(({ pid }, i) => (cpuTicks(pid) - before[i]) / TICKS_PER_SECOND / IDLE_SECONDS);
+  // Processes that came or went meanwhile (NaN) are left out.
+  const sum = (keep) => used.filter((share, i) => keep(processes[i]) && share >= 0).reduce((a, b) => a + b, 0);
+  return { chromium: sum(() => true), renderers: sum((p) => p.type === 'renderer') };
+}
+
+const percent = (share) => `${(share * 100).toFixed(2)} %`;
+
+// The idle figure comes first, from a browser that has shown nothing else: pages opened and
+// closed before leave renderers that keep working for a while.
+async function idleFigure(site) {
+  const browser = await launchBrowser();
+  try {
+    const alone = await idleShares();
+    const page = await browser.newPage();
+    await page.goto(pageAddress(site.origin, { keys: '<Enter>' }));
+    await waitUntilIdle(page);
+    await page.waitForTimeout(SETTLE_MS);
+    const idle = await idleShares();
+    return `waiting in the room view, ${IDLE_SECONDS} s: renderers ${percent(idle.renderers)} of a core, ` +
+      `all Chromium processes ${percent(idle.chromium)} (${percent(alone.chromium)} with no page open)`;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function firstFrameFigure(site) {
+  const browser = await launchBrowser();
+  try {
+    const firsts = [];
+    for (let i = 0; i < 5; i++) {
+      const page = await browser.newPage();
+      await page.goto(pageAddress(site.origin));
+      await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
+      firsts.push(await page.evaluate(() => window.vornham.state().firstFrameMs));
+      await page.close();
+    }
+    return `first frame after navigation start: ${firsts.map((ms) => ms.toFixed(0)).join(', ')} ms`;
+  } finally {
+    await browser.close();
+  }
+}
+
+const site = await serveBuild();
+try {
+  const [js, wasm, html] = [gzipKiB('vornham.js'), gzipKiB('vornham.wasm'), gzipKiB('index.html')];
+  console.log(`gzip: vornham.js ${js.toFixed(1)} KiB, vornham.wasm ${wasm.toFixed(1)} KiB, ` +
+    `index.html ${html.toFixed(1)} KiB; all ${(js + wasm + html).toFixed(1)} KiB`);
+  console.log(await idleFigure(site));
+  console.log(await firstFrameFigure(site));
+} finally {
+  site.server.close();
+}

@@ -1,0 +1,126 @@
+// What the browser tests stand on: the page served from build-web/ on this machine, a
+// headless Chromium from the system, the canvas read back, and the headless build's shot of
+// the same keys for comparison.
+import { execFileSync } from 'node:child_process';
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { decodePng } from './png.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web'));
+export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
+export const CLOCK = '12:00:00.00';
+export const WIDTH = 640;
+export const HEIGHT = 350;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves the build's files, and nothing else, on 127.0.0.1 at a port of the system's choice.
+export async function serveBuild() {
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    const type = TYPES[extname(name)];
+    const path = join(WEB_DIR, name);
+    if (!type || dirname(path) !== WEB_DIR) return response.writeHead(404).end();
+    try {
+      const body = readFileSync(path);
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+function findOnPath(names) {
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of names) {
+      try {
+        accessSync(join(folder, name), constants.X_OK);
+        return join(folder, name);
+      } catch {}
+    }
+  }
+  throw new Error(`none of ${names.join(', ')} is on PATH`);
+}
+
+export function launchBrowser() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to start as root; anywhere else it stays on.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  // Playwright gives every launch a new, empty profile folder of its own.
+  return chromium.launch({ executablePath: process.env.CHROMIUM ?? findOnPath(['chromium', 'chromium-browser']),
+    headless: true, args });
+}
+
+export function pageAddress(origin, { keys, clock = CLOCK } = {}) {
+  const params = new URLSearchParams();
+  if (clock !== null) params.set('clock', clock);
+  if (keys !== undefined) params.set('keys', keys);
+  return `${origin}/?${params}`;
+}
+
+// The game waits for a key with nothing queued and nothing left of the address's script.
+export async function waitUntilIdle(page) {
+  await page.waitForFunction(() => {
+    const state = window.vornham?.state();
+    return state && ((state.waiting && state.scriptEnded) || state.endStatus !== null);
+  });
+}
+
+// Watches a page for uncaught errors, so that a test can insist there were none.
+export function collectErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  return errors;
+}
+
+// The canvas as RGBA bytes, 640 x 350, as drawn (before the page scales it).
+export async function canvasFrame(page) {
+  const encoded = await page.evaluate(() => {
+    const frame = window.vornham.frame();
+    let text = '';
+    for (let i = 0; i < frame.length; i += 0x8000) text += String.fromCharCode(...frame.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(encoded, 'base64'));
+}
+
+// The headless build's shot after `keys` at the given frozen clock, as RGBA bytes.
+export function headlessFrame(keys, clock = CLOCK) {
+  const folder = mkdtempSync(join(tmpdir(), 'vornham-web-'));
+  try {
+    const shot = join(folder, 'shot.png');
+    execFileSync(BINARY, ['--headless', '--clock', clock, '--keys', `${keys}<shot:${shot}>`], { stdio: 'ignore' });
+    const { width, height, rgba } = decodePng(readFileSync(shot));
+    if (width !== WIDTH || height !== HEIGHT) throw new Error(`headless shot is ${width} x ${height}`);
+    return rgba;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Where two RGBA frames differ: how many pixels, and the first of them; null when they agree.
+export function difference(actual, expected) {
+  if (actual.length !== expected.length) return `sizes differ: ${actual.length} and ${expected.length} bytes`;
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1] && actual[i + 2] === expected[i + 2] &&
+        actual[i + 3] === expected[i + 3]) continue;
+    if (count++ === 0) {
+      const pixel = i / 4;
+      first = `(${pixel % WIDTH}, ${Math.floor(pixel / WIDTH)}): page ${actual.subarray(i, i + 4)}, ` +
+        `headless ${expected.subarray(i, i + 4)}`;
+    }
+  }
+  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+}

@@ -1,0 +1,127 @@
+// The browser build played in a real Chromium: what the canvas shows after the keys of the
+// page address and after real key presses is, pixel for pixel, what the headless build shows
+// for the same keys and clock; and the page's own duties (keys kept from the browser, the
+// end of the run, bad options, the browser's clock, drawing only changes).
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
+  waitUntilIdle,
+} from './harness.mjs';
+
+let browser;
+let site;
+
+before(async () => {
+  site = await serveBuild();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+async function openGame(address, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(address);
+  await waitUntilIdle(page);
+  return { page, errors, close: () => context.close() };
+}
+
+async function assertShows(page, keys, clock) {
+  const problem = difference(await canvasFrame(page), headlessFrame(keys, clock));
+  assert.equal(problem, null, `after ${keys}`);
+}
+
+// The page's answer to a key press: false when the game took it from the browser.
+function browserMayHandle(page, code, key) {
+  return page.evaluate(([code, key]) =>
+    window.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true, cancelable: true })), [code, key]);
+}
+
+test('the room after the intro matches the headless build', async () => {
+  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  await assertShows(game.page, '<Enter>');
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('walking with the arrow keys and opening the briefcase match the headless build', async () => {
+  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  await game.page.keyboard.press('ArrowUp');
+  await game.page.keyboard.press('ArrowLeft');
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, '<Enter><Up><Left>');
+  await game.page.keyboard.press('b');
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, '<Enter><Up><Left>b');
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('typing at the intro, Alt codes on the keypad included, matches the headless build', async () => {
+  const game = await openGame(pageAddress(site.origin));
+  await game.page.keyboard.type('Ab1');
+  await game.page.keyboard.down('Alt');
+  for (const digit of '130') await game.page.keyboard.press(`Numpad${digit}`);
+  await game.page.keyboard.up('Alt');
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, 'Ab1<code:130>');
+  await game.close();
+});
+
+test('every key of the address script is taken, in order', async () => {
+  const keys = '<Enter><Right><Up><Up>b<Right><Right>';
+  const game = await openGame(pageAddress(site.origin, { keys }));
+  await assertShows(game.page, keys);
+  await game.close();
+});
+
+test('without a clock in the address the browser clock seeds the pictures', async () => {
+  // The briefcase's first picture is drawn with clock-seeded random numbers.
+  const context = await browser.newContext({ timezoneId: 'UTC' });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(new Date('2024-03-01T09:41:27.350Z'));
+  await page.goto(pageAddress(site.origin, { keys: '<Enter>b', clock: null }));
+  await waitUntilIdle(page);
+  await assertShows(page, '<Enter>b', '09:41:27.35');
+  await context.close();
+});
+
+test("the game's keys stay with the game until it ends, then go back to the browser", async () => {
+  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  for (const [code, key] of [['F5', 'F5'], ['Tab', 'Tab'], ['Backspace', 'Backspace'], ['PageDown', 'PageDown']])
+    assert.equal(await browserMayHandle(game.page, code, key), false, `${code} while the game runs`);
+  assert.equal(await browserMayHandle(game.page, 'CapsLock', 'CapsLock'), true, 'Caps Lock is no key of the game');
+  await waitUntilIdle(game.page);
+  await game.page.keyboard.press('x');
+  await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
+  assert.equal((await game.page.evaluate(() => window.vornham.state())).endStatus, 0);
+  assert.equal(await game.page.textContent('#status'), 'Press F5 to play again');
+  const frame = await canvasFrame(game.page);
+  assert.ok(frame.every((byte, i) => byte === (i % 4 === 3 ? 255 : 0)), 'the canvas is blank');
+  assert.equal(await browserMayHandle(game.page, 'F5', 'F5'), true, 'F5 after the end');
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('bad options in the address are reported and the game does not start', async () => {
+  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>', clock: '25:00:00.00' }));
+  assert.equal((await game.page.evaluate(() => window.vornham.state())).presents, 0);
+  assert.match(await game.page.textContent('#status'), /^Cannot start: clock/);
+  await game.close();
+});
+
+test('while the game waits the canvas is not drawn again', async () => {
+  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  const before = (await game.page.evaluate(() => window.vornham.state())).presents;
+  // Long enough for the back end's short waits (half a second) to run out and be polled again.
+  await game.page.waitForTimeout(1500);
+  const state = await game.page.evaluate(() => window.vornham.state());
+  assert.equal(state.presents, before);
+  await game.close();
+});

@@ -1,0 +1,643 @@
+// The window back end: fitting the frame to the window, the key queue, screenshot names and
+// the icon; and the window itself under SDL's offscreen (dummy) video driver: the colours it
+// shows, the keys it delivers, Print Screen, Alt codes, closing, and a flood of key events.
+#ifdef VORNHAM_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/keymap.h"
+#include "platform/sdl/bell.h"
+#include "platform/sdl/icon.h"
+#include "platform/sdl/key_queue.h"
+#include "platform/sdl/scaler.h"
+#include "platform/sdl/screenshot_name.h"
+#include "platform/sdl/window.h"
+#include "services/screen.h"
+
+namespace {
+
+std::uint32_t argb(EgaColor color) {
+    Rgb c = rgbOf(color);
+    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
+           static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// A fresh folder under the system's temporary folder, removed at the end of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornham-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+// ---- Fitting the frame ------------------------------------------------------------------
+
+TEST(Letterbox, FillsA4By3AreaAndCentresTheRest) {
+    EXPECT_EQ(letterbox(640, 480), (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(letterbox(1000, 480), (Rect{180, 0, 640, 480}));
+    EXPECT_EQ(letterbox(640, 600), (Rect{0, 60, 640, 480}));
+    EXPECT_EQ(letterbox(1920, 1080), (Rect{240, 0, 1440, 1080}));
+}
+
+TEST(CoverageTaps, SharesOfEveryDestinationPixelSumTo256) {
+    for (auto [source, dest] : {std::pair{350, 480}, {640, 640}, {350, 1080}, {640, 100},
+                                {350, 351}, {640, 1439}}) {
+        AxisTaps axis = coverageTaps(source, dest);
+        ASSERT_EQ(axis.first.size(), static_cast<std::size_t>(dest) + 1);
+        for (int i = 0; i < dest; ++i) {
+            int sum = 0;
+            for (auto t = axis.first[i]; t < axis.first[i + 1]; ++t) {
+                sum += axis.taps[t].weight;
+                EXPECT_LT(axis.taps[t].source, source);
+            }
+            EXPECT_EQ(sum, 256) << source << " -> " << dest << " at " << i;
+        }
+    }
+}
+
+TEST(CoverageTaps, AnIntegerScaleRepeatsEachPixel) {
+    AxisTaps axis = coverageTaps(350, 1050);
+    for (int i = 0; i < 1050; ++i) {
+        ASSERT_EQ(axis.first[i + 1] - axis.first[i], 1u);
+        EXPECT_EQ(axis.taps[axis.first[i]].source, i / 3);
+    }
+}
+
+TEST(CoverageTaps, EnlargingBlendsOnlyTheTwoPixelsAtABoundary) {
+    AxisTaps axis = coverageTaps(350, 480);
+    int blended = 0;
+    for (int i = 0; i < 480; ++i) {
+        auto count = axis.first[i + 1] - axis.first[i];
+        ASSERT_LE(count, 2u);
+        if (count == 2) {
+            ++blended;
+            EXPECT_EQ(axis.taps[axis.first[i] + 1].source, axis.taps[axis.first[i]].source + 1);
+        }
+    }
+    // Every window row but those straddling one of the 349 inner boundaries is exact.
+    EXPECT_LE(blended, 349);
+    EXPECT_GE(480 - blended, 131);
+}
+
+TEST(FrameScaler, KeepsPixelsCrispAtTheDefaultWindowSize) {
+    // Vertical stripes one pixel wide and horizontal bands three rows high.
+    std::vector<std::uint32_t> source(640 * 350);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            source[y * 640 + x] = (y / 3) % 2 ? argb(63) : argb(x % 2 ? 57 : 58);
+    FrameScaler scaler(640, 350);
+    std::vector<std::uint32_t> dest(640 * 480, 0);
+    scaler.scale(source.data(), dest.data(), 640, 640, 480);
+    AxisTaps rows = coverageTaps(350, 480);
+    for (int y = 0; y < 480; ++y) {
+        const bool exact = rows.first[y + 1] - rows.first[y] == 1;
+        for (int x = 0; x < 640; ++x) {
+            // Widths match, so no column blends into its neighbour.
+            if (exact)
+                ASSERT_EQ(dest[y * 640 + x], source[rows.taps[rows.first[y]].source * 640 + x]);
+            else
+                ASSERT_EQ(channel(dest[y * 640 + x], 24), 255);
+        }
+    }
+}
+
+TEST(FrameScaler, ABlendedPixelLiesBetweenTheTwoItCovers) {
+    std::vector<std::uint32_t> source(640 * 350);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) source[y * 640 + x] = argb(y % 2 ? 63 : 1);
+    FrameScaler scaler(640, 350);
+    const int width = 1600, height = 1200, pitch = 1700;
+    std::vector<std::uint32_t> dest(static_cast<std::size_t>(pitch) * height, 0x12345678);
+    scaler.scale(source.data(), dest.data(), pitch, width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int shift : {0, 8, 16}) {
+            int v = channel(dest[y * pitch + 7], shift);
+            EXPECT_GE(v, channel(argb(1), shift));
+            EXPECT_LE(v, 255);
+        }
+        // The words beyond the destination width are left alone.
+        ASSERT_EQ(dest[y * pitch + width], 0x12345678u);
+    }
+    // Row 0 of the frame covers the first 3.4 window rows: they show it exactly.
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(dest[y * pitch + 100], argb(1));
+}
+
+TEST(FrameScaler, ShrinkingAveragesTheCoveredPixels) {
+    // Alternate columns of black and white average to mid grey when halved.
+    std::vector<std::uint32_t> source(640 * 350);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) source[y * 640 + x] = argb(x % 2 ? 63 : 0);
+    FrameScaler scaler(640, 350);
+    std::vector<std::uint32_t> dest(320 * 175);
+    scaler.scale(source.data(), dest.data(), 320, 320, 175);
+    for (std::uint32_t pixel : dest) {
+        ASSERT_NEAR(channel(pixel, 16), 128, 1);
+        ASSERT_NEAR(channel(pixel, 8), 128, 1);
+    }
+}
+
+// ---- The key queue ----------------------------------------------------------------------
+
+TEST(KeyQueue, KeepsTheOrderAndRefusesWhenFull) {
+    KeyQueue queue;
+    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY; ++i)
+        ASSERT_TRUE(queue.push({KeyEvent::character(static_cast<std::uint8_t>(i + 1)), {}}));
+    EXPECT_FALSE(queue.push({KeyEvent::character('z'), {}}));
+    EXPECT_EQ(queue.size(), KEY_QUEUE_CAPACITY);
+    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
+        EXPECT_EQ(queue.pop()->key.code, i + 1);
+    // Wrapping round the ring keeps the order.
+    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
+        ASSERT_TRUE(queue.push({KeyEvent::character(static_cast<std::uint8_t>(100 + i)), {}}));
+    for (std::size_t i = KEY_QUEUE_CAPACITY / 2; i < KEY_QUEUE_CAPACITY; ++i)
+        EXPECT_EQ(queue.pop()->key.code, i + 1);
+    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
+        EXPECT_EQ(queue.pop()->key.code, 100 + i);
+    EXPECT_FALSE(queue.pop());
+    EXPECT_TRUE(queue.empty());
+}
+
+// ---- Screenshot names and the icon ------------------------------------------------------
+
+TEST(ScreenshotPath, NamesByTheSecondAndCountsWithinIt) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    std::set<std::string> taken;
+    auto isTaken = [&](const std::string& p) { return taken.count(p) > 0; };
+    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503.png");
+    taken.insert("shots/vornham-20240307-090503.png");
+    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-2.png");
+    taken.insert("shots/vornham-20240307-090503-2.png");
+    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-3.png");
+}
+
+TEST(RoomCornerIcon, ShowsTheRoomInItsColours) {
+    std::vector<std::uint32_t> icon = roomCornerIcon();
+    ASSERT_EQ(icon.size(), static_cast<std::size_t>(ICON_SIZE) * ICON_SIZE);
+    auto at = [&](int x, int y) { return icon[y * ICON_SIZE + x]; };
+    const int mid = ICON_SIZE / 2;
+    EXPECT_EQ(at(mid, 1), argb(DEFAULT_PALETTE[9]));               // ceiling
+    EXPECT_EQ(at(mid, ICON_SIZE - 2), argb(DEFAULT_PALETTE[10]));  // floor
+    EXPECT_EQ(at(mid, mid), argb(63));                             // corner line
+    EXPECT_EQ(at(ICON_SIZE / 4, mid), argb(14));                   // wall
+    EXPECT_EQ(at(ICON_SIZE * 3 / 4, mid), argb(14));               // wall
+}
+
+// ---- The bell ---------------------------------------------------------------------------
+
+TEST(Bell, OpensTheSoundDeviceForABeepAndClosesItAfterwards) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Bell bell;
+    EXPECT_FALSE(bell.deadline());
+    bell.ring(std::chrono::steady_clock::now());
+    // A second ring while the first sounds adds no second beep and no second device.
+    bell.ring(std::chrono::steady_clock::now());
+    EXPECT_EQ(bell.rings(), 2);
+    ASSERT_TRUE(bell.deadline());
+    for (int i = 0; i < 100 && bell.deadline(); ++i) {
+        std::this_thread::sleep_until(*bell.deadline());
+        bell.settle(std::chrono::steady_clock::now());
+    }
+    EXPECT_FALSE(bell.deadline());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(Bell, IsSilentWithoutASoundDevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Bell bell;
+    bell.ring(std::chrono::steady_clock::now());
+    bell.ring(std::chrono::steady_clock::now());
+    EXPECT_EQ(bell.rings(), 2);
+    EXPECT_FALSE(bell.deadline());
+}
+
+// ---- The window -------------------------------------------------------------------------
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { open({}); }
+
+    void open(WindowOptions options) {
+        platform_.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        options.shotDir = shots_.path();
+        options.scale = 1;
+        std::string error;
+        platform_ = WindowPlatform::open(options, error);
+        ASSERT_TRUE(platform_) << error;
+    }
+
+    WindowPlatform& platform() { return *platform_; }
+    SDL_Window* window() { return platform_->window(); }
+
+    void pushKey(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    void press(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+        pushKey(SDL_KEYDOWN, scancode, mod);
+        pushKey(SDL_KEYUP, scancode, mod);
+    }
+    void pushText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window());
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    void pushWindowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window());
+        e.window.event = static_cast<Uint8>(what);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    // Every key event now deliverable, without waiting.
+    std::vector<KeyEvent> drain() {
+        std::vector<KeyEvent> keys;
+        while (std::optional<KeyEvent> key = platform().nextKey(Wait::no)) keys.push_back(*key);
+        return keys;
+    }
+
+    // The colour the window shows at frame pixel (x, y), found at the centre of the window
+    // pixels that cover it.
+    Rgb shownAt(int x, int y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window());
+        EXPECT_TRUE(surface);
+        if (!surface) return {};
+        Rect picture = letterbox(surface->w, surface->h);
+        int wx = picture.x + static_cast<int>((x + 0.5) * picture.w / SCREEN_WIDTH);
+        int wy = picture.y + static_cast<int>((y + 0.5) * picture.h / SCREEN_HEIGHT);
+        return windowPixel(wx, wy);
+    }
+    Rgb windowPixel(int wx, int wy) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window());
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + wy * surface->pitch;
+        Uint32 pixel = reinterpret_cast<Uint32*>(row)[wx];
+        Rgb c;
+        SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
+        return c;
+    }
+
+    TempFolder shots_;
+    std::unique_ptr<WindowPlatform> platform_;
+};
+
+// The room view's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
+// floor, 15 the edges, each in a block large enough to have pixels well inside it.
+std::unique_ptr<Screen> roomScreen() {
+    auto s = std::make_unique<Screen>();
+    s->palette[0] = 14;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            s->at(x, y) = y < 100 ? 9 : y >= 250 ? 10 : (x >= 300 && x < 340) ? 15 : 0;
+    return s;
+}
+
+constexpr Rgb WALL{170, 170, 85};
+constexpr Rgb CEILING{85, 85, 255};
+constexpr Rgb FLOOR{85, 255, 85};
+constexpr Rgb WHITE{255, 255, 255};
+
+}  // namespace
+
+TEST_F(WindowTest, ShowsTheRoomColours) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    EXPECT_EQ(shownAt(320, 50), CEILING);
+    EXPECT_EQ(shownAt(100, 175), WALL);
+    EXPECT_EQ(shownAt(600, 175), WALL);
+    EXPECT_EQ(shownAt(320, 175), WHITE);
+    EXPECT_EQ(shownAt(320, 300), FLOOR);
+    EXPECT_EQ(shownAt(0, 0), CEILING);
+    EXPECT_EQ(shownAt(639, 349), FLOOR);
+}
+
+TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    screen->palette[0] = 0;
+    platform().present(*screen);
+    // The second picture may be held for the next refresh; a brief wait draws it.
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(100, 175), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shownAt(320, 50), CEILING);
+}
+
+TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    // Let the window's own events (shown, exposed) have their redraw first.
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(320, 50), (Rgb{1, 2, 3}));
+    for (int y = 40; y < 60; ++y)
+        for (int x = 310; x < 330; ++x) screen->at(x, y) = 10;
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(320, 50), FLOOR);
+}
+
+TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));
+    screen->palette[0] = 0;
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(100, 175), (Rgb{1, 2, 3}));
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(shownAt(100, 175), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shownAt(320, 300), FLOOR);
+}
+
+TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    SDL_SetWindowSize(window(), 1000, 480);
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    ASSERT_EQ(surface->w, 1000);
+    EXPECT_EQ(windowPixel(90, 240), (Rgb{0, 0, 0}));
+    EXPECT_EQ(windowPixel(910, 240), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shownAt(100, 175), WALL);
+    EXPECT_EQ(shownAt(320, 50), CEILING);
+}
+
+TEST_F(WindowTest, AKeyWithItsTextArrivesOnce) {
+    // SDL reports a typed letter twice: as the key going down and as text.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_H);
+    pushText("h");
+    pushKey(SDL_KEYUP, SDL_SCANCODE_H);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_LSHIFT);
+    pushText("X");
+    press(SDL_SCANCODE_SPACE);
+    pushText(" ");
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character('h'), KeyEvent::character('X'),
+                                              KeyEvent::character(' ')}));
+}
+
+TEST_F(WindowTest, CursorEditingAndFunctionKeys) {
+    press(SDL_SCANCODE_UP);
+    press(SDL_SCANCODE_LEFT);
+    press(SDL_SCANCODE_DELETE);
+    press(SDL_SCANCODE_F1);
+    press(SDL_SCANCODE_F12, KMOD_LSHIFT);
+    press(SDL_SCANCODE_F3, KMOD_LALT);
+    press(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+    press(SDL_SCANCODE_RETURN);
+    press(SDL_SCANCODE_ESCAPE);
+    press(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{
+                           KeyEvent::extended(72), KeyEvent::extended(75), KeyEvent::extended(83),
+                           KeyEvent::extended(59), KeyEvent::extended(136),
+                           KeyEvent::extended(106), KeyEvent::extended(15),
+                           KeyEvent::character(13), KeyEvent::character(27),
+                           KeyEvent::character(8)}));
+}
+
+TEST_F(WindowTest, CtrlAndAltKeysAreNotAlsoTyped) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_LCTRL);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LALT);
+    pushText("a");  // as X11 reports Alt+a
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_1, KMOD_LALT);
+    pushText("1");
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_B);
+    pushText("b");
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(3), KeyEvent::extended(30),
+                                              KeyEvent::extended(120),
+                                              KeyEvent::character('b')}));
+}
+
+TEST_F(WindowTest, RightAltTypesWhenTheLayoutMakesItAltGr) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_RALT, KMOD_RALT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_RALT);
+    pushText("@");  // a German layout
+    pushKey(SDL_KEYUP, SDL_SCANCODE_Q, KMOD_RALT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_RALT);
+    pushText("a");  // no character of its own: Alt+A
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_RALT);  // no text at all: Alt+C
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    pushText("d");
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character('@'), KeyEvent::extended(30),
+                                              KeyEvent::extended(46),
+                                              KeyEvent::character('d')}));
+}
+
+TEST_F(WindowTest, CtrlPauseIsCtrlBreakAndAltEnterDeliversNothing) {
+    press(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+    press(SDL_SCANCODE_PAUSE);
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);  // switches full screen instead
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::breakKey()}));
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(WindowTest, TypedCharactersGoThroughCodePage437) {
+    pushText("\xC3\xA9");      // é
+    pushText("\xC2\xB0");      // °
+    pushText("\xE2\x82\xAC");  // the euro sign has no code
+    pushText("ab");
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(130), KeyEvent::character(248),
+                                              KeyEvent::character('a'),
+                                              KeyEvent::character('b')}));
+}
+
+TEST_F(WindowTest, KeypadFollowsNumLock) {
+    press(SDL_SCANCODE_KP_8);                  // Num Lock off: Up
+    press(SDL_SCANCODE_KP_3);                  // PgDn
+    press(SDL_SCANCODE_KP_PERIOD);             // Del
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_NUM);  // Num Lock on: a digit, as text
+    pushText("8");
+    press(SDL_SCANCODE_KP_4, KMOD_NUM | KMOD_LSHIFT);  // Shift inverts it: Left
+    press(SDL_SCANCODE_KP_ENTER);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(72), KeyEvent::extended(81),
+                                              KeyEvent::extended(83), KeyEvent::character('8'),
+                                              KeyEvent::extended(75),
+                                              KeyEvent::character(13)}));
+}
+
+TEST_F(WindowTest, AltWithAKeypadNumberTypesThatCodeOnRelease) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+    for (auto [key, text] : {std::pair{SDL_SCANCODE_KP_1, "1"}, {SDL_SCANCODE_KP_3, "3"},
+                             {SDL_SCANCODE_KP_0, "0"}}) {
+        pushKey(SDL_KEYDOWN, key, KMOD_LALT | KMOD_NUM);
+        pushText(text);
+        pushKey(SDL_KEYUP, key, KMOD_LALT | KMOD_NUM);
+    }
+    EXPECT_TRUE(drain().empty());
+    pushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE);
+    // The PC keeps the low byte: 2 + 5 + 9 is 259, which types 3.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+    for (SDL_Scancode key : {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_9})
+        press(key, KMOD_LALT);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(130), KeyEvent::character(3)}));
+}
+
+TEST_F(WindowTest, LosingTheFocusDropsAHalfTypedAltCode) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+    press(SDL_SCANCODE_KP_6, KMOD_LALT);
+    press(SDL_SCANCODE_KP_5, KMOD_LALT);
+    // SDL releases the held keys just before it reports the focus gone.
+    pushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    press(SDL_SCANCODE_KP_6);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(77)}));
+}
+
+TEST_F(WindowTest, PrintScreenSavesThePictureAndDeliversNothing) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    press(SDL_SCANCODE_PRINTSCREEN);
+    press(SDL_SCANCODE_PRINTSCREEN);
+    press(SDL_SCANCODE_PRINTSCREEN, KMOD_LCTRL);  // Ctrl+PrtSc is a key of the game's
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(114)}));
+    std::vector<std::string> files = shots_.files();
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& name : files) {
+        EXPECT_EQ(name.rfind("vornham-", 0), 0u) << name;
+        std::ifstream png(shots_.path() + "/" + name, std::ios::binary);
+        char signature[8] = {};
+        png.read(signature, 8);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    }
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("saved vornham-"), std::string::npos);
+}
+
+TEST_F(WindowTest, AShotThatCannotBeWrittenSaysWhyInTheTitle) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    std::filesystem::remove_all(shots_.path());
+    press(SDL_SCANCODE_PRINTSCREEN);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("screenshot failed"),
+              std::string::npos);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
+    press(SDL_SCANCODE_B);
+    pushText("b");
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    // A check that does not wait never reports the end.
+    EXPECT_EQ(platform().nextKey(Wait::no), KeyEvent::character('b'));
+    EXPECT_EQ(platform().nextKey(Wait::no), std::nullopt);
+    EXPECT_EQ(platform().nextKey(Wait::briefly), KeyEvent::quitRun());
+    EXPECT_EQ(platform().nextKey(Wait::forever), KeyEvent::quitRun());
+}
+
+TEST_F(WindowTest, TheKeyScriptIsTakenWhenNothingIsQueuedThenTheKeyboard) {
+    WindowOptions options;
+    options.script = {KeyEvent::character('b'), PauseStep{1}, KeyEvent::character('x')};
+    open(options);
+    EXPECT_EQ(platform().nextKey(Wait::no), std::nullopt);
+    EXPECT_EQ(platform().nextKey(Wait::briefly), KeyEvent::character('b'));
+    press(SDL_SCANCODE_UP);
+    EXPECT_EQ(platform().nextKey(Wait::briefly), KeyEvent::extended(72));
+    std::optional<KeyEvent> key;
+    while (!key) key = platform().nextKey(Wait::briefly);
+    EXPECT_EQ(key, KeyEvent::character('x'));
+    // The script is used up: the real keyboard answers, and a brief wait returns empty.
+    EXPECT_EQ(platform().nextKey(Wait::briefly), std::nullopt);
+    press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(platform().nextKey(Wait::forever), KeyEvent::extended(80));
+}
+
+TEST_F(WindowTest, AFullQueueRefusesKeysWithTheBellAndLosesNoneItTook) {
+    // 10,000 key presses arrive in bursts faster than the game reads them. The model: each
+    // check of the keyboard first takes every waiting event, as far as the queue has room.
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz";
+    std::deque<std::uint8_t> model;
+    std::vector<std::uint8_t> expected, got;
+    int refused = 0, pushed = 0;
+    for (int round = 0; pushed < 10000; ++round) {
+        const int burst = std::min(10000 - pushed, 1 + (round * 37) % 150);
+        for (int i = 0; i < burst; ++i, ++pushed) {
+            char text[2] = {letters[pushed % 26], 0};
+            pushText(text);
+        }
+        // The model queue fills from the burst as far as it has room.
+        for (int i = pushed - burst; i < pushed; ++i) {
+            if (model.size() < KEY_QUEUE_CAPACITY)
+                model.push_back(static_cast<std::uint8_t>(letters[i % 26]));
+            else
+                ++refused;
+        }
+        const int reads = (round * 13) % 40;
+        for (int i = 0; i < reads && !model.empty(); ++i) {
+            expected.push_back(model.front());
+            model.pop_front();
+            std::optional<KeyEvent> key = platform().nextKey(Wait::no);
+            ASSERT_TRUE(key);
+            got.push_back(key->code);
+        }
+    }
+    for (const KeyEvent& key : drain()) got.push_back(key.code);
+    for (std::uint8_t code : model) expected.push_back(code);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(platform().bellRings(), refused);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(static_cast<int>(got.size()) + refused, 10000);
+}
+
+#endif  // VORNHAM_WINDOW
