@@ -15,7 +15,6 @@
 
 #include "platform/headless/headless_platform.h"
 #include "reference_drawing.h"
-#include "reference_drawing_extra.h"
 #include "services/faults.h"
 #include "services/graphics.h"
 
@@ -69,6 +68,8 @@ struct Run {
     HeadlessPlatform platform{HeadlessOptions{}};
     Machine m{platform};
     std::unique_ptr<Screen> expected = std::make_unique<Screen>();
+    // The expected screen before a fill, kept for the check of a fill that runs out of queue.
+    std::unique_ptr<Screen> beforeFill = std::make_unique<Screen>();
 
     void compare(const char* call) const {
         if (m.screen.raster != expected->raster) differs(call);
@@ -175,7 +176,8 @@ bool fill(Run& r, FuzzedDataProvider& in) {
     const int x = coordinate(in), y = coordinate(in);
     const int a = attribute(in);
     const Attribute paint = reference::attributeOf(a, r.expected->foreground);
-    const auto before = std::make_unique<Screen>(*r.expected);
+    Screen* before = r.beforeFill.get();
+    *before = *r.expected;
     reference::floodFill(*r.expected, x, y, paint);
     r.expected->graphicsPoint = pointOf(x, y);
     // Too small a queue faults even for a seed off the screen; a queue that fills up may

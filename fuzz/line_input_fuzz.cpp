@@ -216,7 +216,8 @@ private:
         if (x.startsEdit) startEdit(x);
         if (!checked_) return;
         if (!(s.cursor == place_.cell(x.editor.position, x.farthest))) wrong("cursor is not on the cell of the position");
-        const auto shown = std::make_unique<Screen>(*base_);
+        Screen* shown = shown_.get();
+        *shown = *base_;
         for (int i = 0; i < place_.scrolls(x.farthest); ++i) scrollUp(*shown);
         if (x.keyRowChanged) drawKeyRow(*shown, x.keyRow, s.foreground);
         for (std::size_t i = 0; i <= x.farthest; ++i) {
@@ -240,7 +241,7 @@ private:
         if (c.column < 1 || c.column > TEXT_COLUMNS || c.row < 1 || c.row > TEXT_ROWS) wrong("line starts off the grid");
         place_ = {c.row, c.column};
         checked_ = c.row <= SCROLL_BOTTOM_ROW;
-        base_ = std::make_unique<Screen>(m_->screen);
+        *base_ = m_->screen;
         drawCell(*base_, c.row, c.column, markOf(x.editor.insertMode), m_->screen.foreground, true);
     }
 
@@ -251,7 +252,9 @@ private:
     int bells_ = 0, bellsAtStart_ = 0;
     Place place_;
     bool checked_ = false;
-    std::unique_ptr<Screen> base_;
+    std::unique_ptr<Screen> base_ = std::make_unique<Screen>();
+    // What the screen should show, drawn afresh at every wait.
+    std::unique_ptr<Screen> shown_ = std::make_unique<Screen>();
 };
 
 // ---- Input --------------------------------------------------------------------------------
