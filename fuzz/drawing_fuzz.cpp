@@ -196,11 +196,15 @@ bool fill(Run& r, FuzzedDataProvider& in) {
     return true;
 }
 
-// Any 32 bits as the radius: NaNs, infinities, -0 and huge values included, or a plain
-// small radius most of the time.
+// A radius in halves, small or as wide as the screen, or any 32 bits: NaNs, infinities, -0
+// and huge values included.
 float radius(FuzzedDataProvider& in) {
-    if (in.ConsumeBool()) return static_cast<float>(in.ConsumeIntegralInRange<int>(0, 80)) / 2.0f;
-    return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0: return static_cast<float>(in.ConsumeIntegralInRange<int>(0, 80)) / 2.0f;
+        case 1: return static_cast<float>(in.ConsumeIntegralInRange<int>(0, 1400)) / 2.0f;
+        case 2: return static_cast<float>(in.ConsumeIntegralInRange<int>(-4, 65540)) / 2.0f;
+        default: return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+    }
 }
 
 bool ellipse(Run& r, FuzzedDataProvider& in) {

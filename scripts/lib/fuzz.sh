@@ -29,10 +29,12 @@ run_fuzzer() {
     local target=$1 seconds=$2 work=$3
     mkdir -p "$work/$target" "$ROOT/fuzz/corpus/$target"
     local log="$work/$target.log"
+    local -a dict=()
+    [ -f "$ROOT/fuzz/$target.dict" ] && dict=(-dict="$ROOT/fuzz/$target.dict")
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$ROOT/build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
         -timeout=60 -max_len="$(fuzz_max_len "$target")" -print_final_stats=1 \
-        -artifact_prefix="$work/$target-" "$work/$target" "$ROOT/fuzz/corpus/$target" \
+        -artifact_prefix="$work/$target-" "${dict[@]}" "$work/$target" "$ROOT/fuzz/corpus/$target" \
         >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "fuzz_$target found a fault; the input is in $work/$target-crash-* (or -leak-, -timeout-, -oom-)" >&2
