@@ -10,7 +10,7 @@ NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtes
 missing_packages() {
     local p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || echo "$p"
     done
 }
 
