@@ -156,7 +156,8 @@ Options:
   --version             show the version and exit
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
-Exit closes it), x ends the game.
+Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
+Screen saves a screenshot.
 
 Key notation: a printable character stands for itself (a space is the Space bar); newlines,
 tabs and CR are ignored; names are case-insensitive:
@@ -171,6 +172,10 @@ tabs and CR are ignored; names are case-insensitive:
   <pause:MS>            wait MS milliseconds with nothing pressed
 Each step is taken when the game waits for a key with nothing queued. Headless, the game
 ends as x ends it when the script is used up; in a window the keyboard takes over.
+
+Environment:
+  VORNHAM_LATENCY=1     in a window, report for every key on standard error the time from
+                        its arrival to the picture that answers it
 
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)

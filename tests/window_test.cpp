@@ -253,6 +253,16 @@ TEST(Bell, IsSilentWithoutASoundDevice) {
 
 // ---- The window -------------------------------------------------------------------------
 
+TEST(OpenWindowPlatform, WithoutADisplaySaysSoInsteadOfShowingNothing) {
+    // SDL would settle for its offscreen driver; a window that nobody sees is refused.
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+    std::string error;
+    std::unique_ptr<Platform> platform = openWindowPlatform({}, error);
+    EXPECT_FALSE(platform);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
 namespace {
 
 class WindowTest : public ::testing::Test {

@@ -71,7 +71,7 @@ std::unique_ptr<Display> Display::open(const DisplaySettings& settings, std::str
     SDL_Window* window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           BASE_WIDTH * scale, BASE_HEIGHT * scale, flags);
     if (!window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, BASE_WIDTH / 4, BASE_HEIGHT / 4);

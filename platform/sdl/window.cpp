@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <variant>
 
 #include "platform/host.h"
@@ -55,6 +56,15 @@ std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
     return std::min(*a, *b);
 }
 
+// With no display SDL settles for a driver that shows nothing at all; a window nobody can see
+// is no window, unless that driver was asked for by name (the tests do).
+bool showsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::string_view(driver) == "offscreen" ||
+                                      std::string_view(driver) == "dummy");
+    return invisible && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
 std::string describe(const KeyEvent& key) {
     if (key.kind == KeyEvent::Kind::ctrlBreak) return "Ctrl+Break";
     if (key.code == 0 || key.code == 224 || key.code == 240)
@@ -72,7 +82,12 @@ std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& option
                                                      std::string& error) {
     setHints();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to open a window on: ") + SDL_GetError();
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (showsNothing()) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+        SDL_Quit();
         return nullptr;
     }
     std::unique_ptr<Display> display =
