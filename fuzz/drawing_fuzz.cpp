@@ -1,7 +1,8 @@
-// Random sequences of drawLine, drawBox, fillBox, plotPoint, floodFill and drawEllipse with
-// arbitrary 16-bit arguments on a random screen, each call checked against the plain
-// references: the same pixels, the same graphics point, and a fault only where the call may
-// raise one (6 for the clipping arithmetic, 7 for the fill's queue, 5 and 6 for the ellipse).
+// Random sequences of drawLine, drawBox, fillBox, plotPoint, floodFill and drawEllipse (and
+// setColors, which changes what -1 stands for) with arbitrary 16-bit arguments on a random
+// screen, each call checked against the plain references: the same pixels, the same graphics
+// point, and a fault only where the call may raise one (6 for the clipping arithmetic, 7 for
+// the fill's queue, 5 and 6 for the ellipse, 5 for colours out of range).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -230,6 +231,21 @@ bool ellipse(Run& r, FuzzedDataProvider& in) {
     return true;
 }
 
+// Colours change what -1 stands for; out of range they fault before anything changes.
+bool colors(Run& r, FuzzedDataProvider& in) {
+    const int foreground = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 16) : in.ConsumeIntegral<std::int16_t>();
+    const int background = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 64) : in.ConsumeIntegral<std::int16_t>();
+    Outcome due;
+    if (foreground < 0 || foreground > 15 || background < 0 || background > 63) due.fault = FAULT_ILLEGAL_FUNCTION_CALL;
+    if (!runs([&] { setColors(r.m, foreground, background); }, due, "setColors")) {
+        r.compare("setColors before its fault");
+        return false;
+    }
+    r.expected->foreground = static_cast<Attribute>(foreground);
+    r.expected->palette[0] = static_cast<EgaColor>(background);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -243,13 +259,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int calls = 0; calls < 48 && in.remaining_bytes() > 0; ++calls) {
         bool on = false;
         const char* name = "";
-        switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 6)) {
             case 0: on = line(r, in), name = "drawLine"; break;
             case 1: on = box(r, in), name = "drawBox"; break;
             case 2: on = filledBox(r, in), name = "fillBox"; break;
             case 3: on = point(r, in), name = "plotPoint"; break;
             case 4: on = fill(r, in), name = "floodFill"; break;
-            default: on = ellipse(r, in), name = "drawEllipse"; break;
+            case 5: on = ellipse(r, in), name = "drawEllipse"; break;
+            default: on = colors(r, in), name = "setColors"; break;
         }
         // A fault ends the run; nothing is drawn after it.
         if (!on) break;

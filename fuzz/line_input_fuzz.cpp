@@ -19,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/headless/headless_platform.h"
 #include "reference_line_editor.h"
+#include "reference_text.h"
 #include "services/faults.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
@@ -125,30 +126,13 @@ Session expect(const std::string& prompt, const std::vector<Batch>& batches, boo
 
 // ---- Drawing what the screen should show -----------------------------------------------
 
-void drawCell(Screen& s, int row, int column, std::uint8_t code, Attribute a, bool exclusiveOr) {
-    const Glyph& g = glyphOf(code);
-    for (int y = 0; y < CELL_HEIGHT; ++y)
-        for (int x = 0; x < CELL_WIDTH; ++x) {
-            const bool set = (g[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            Attribute& p = s.at((column - 1) * CELL_WIDTH + x, (row - 1) * CELL_HEIGHT + y);
-            if (exclusiveOr) p = static_cast<Attribute>(set ? p ^ a : p);
-            else p = set ? a : 0;
-        }
-}
-
-void scrollUp(Screen& s) {
-    Attribute* raster = s.raster.data();
-    std::copy(raster + 14 * SCREEN_WIDTH, raster + 336 * SCREEN_WIDTH, raster);
-    std::fill(raster + 322 * SCREEN_WIDTH, raster + 336 * SCREEN_WIDTH, Attribute{0});
-}
-
 void drawKeyRow(Screen& s, bool on, Attribute a) {
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
         const int label = (column - 1) / 8 + 1;
         const std::string digits = std::to_string(label);
         const int at = (column - 1) % 8;
         const char code = at < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(at)] : ' ';
-        drawCell(s, TEXT_ROWS, column, on ? static_cast<std::uint8_t>(code) : ' ', a, false);
+        reference::drawCell(s, TEXT_ROWS, column, on ? static_cast<std::uint8_t>(code) : ' ', a, false);
     }
 }
 
@@ -202,6 +186,7 @@ public:
 
     std::size_t waits() const { return waits_; }
     int bells() const { return bells_ - bellsAtStart_; }
+    int bellsRung() const { return bells_; }
     bool batchUsedUp() const { return batch_ >= batches_.size() || next_ == batches_[batch_].size(); }
     const Place& place() const { return place_; }
     bool placeChecked() const { return checked_; }
@@ -218,18 +203,18 @@ private:
         if (!(s.cursor == place_.cell(x.editor.position, x.farthest))) wrong("cursor is not on the cell of the position");
         Screen* shown = shown_.get();
         *shown = *base_;
-        for (int i = 0; i < place_.scrolls(x.farthest); ++i) scrollUp(*shown);
+        for (int i = 0; i < place_.scrolls(x.farthest); ++i) reference::scrollUp(*shown);
         if (x.keyRowChanged) drawKeyRow(*shown, x.keyRow, s.foreground);
         for (std::size_t i = 0; i <= x.farthest; ++i) {
             const TextCursor c = place_.cell(i, x.farthest);
             if (c.row < 1) continue;
             if (i < x.editor.text.size())
-                drawCell(*shown, c.row, c.column, static_cast<std::uint8_t>(x.editor.text[i]), s.foreground, false);
+                reference::drawCell(*shown, c.row, c.column, static_cast<std::uint8_t>(x.editor.text[i]), s.foreground, false);
             else if (i < x.longest)
-                drawCell(*shown, c.row, c.column, ' ', s.foreground, false);
+                reference::drawCell(*shown, c.row, c.column, ' ', s.foreground, false);
         }
         const TextCursor c = place_.cell(x.editor.position, x.farthest);
-        drawCell(*shown, c.row, c.column, markOf(x.editor.insertMode), s.foreground, true);
+        reference::drawCell(*shown, c.row, c.column, markOf(x.editor.insertMode), s.foreground, true);
         if (shown->raster != s.raster) wrong("the screen does not show the line");
     }
 
@@ -242,7 +227,7 @@ private:
         place_ = {c.row, c.column};
         checked_ = c.row <= SCROLL_BOTTOM_ROW;
         *base_ = m_->screen;
-        drawCell(*base_, c.row, c.column, markOf(x.editor.insertMode), m_->screen.foreground, true);
+        reference::drawCell(*base_, c.row, c.column, markOf(x.editor.insertMode), m_->screen.foreground, true);
     }
 
     Machine* m_ = nullptr;
@@ -293,10 +278,14 @@ std::vector<Batch> batches(FuzzedDataProvider& in) {
     return out;
 }
 
-// A few calls of the text services, checking only what they promise about the cursor and
-// their faults. False when one ended the run (as it should have).
-bool textServices(FuzzedDataProvider& in, Machine& m) {
-    const int calls = in.ConsumeIntegralInRange<int>(0, 3);
+// A few calls of the text services, each checked against the reference of text output: the
+// whole screen, the cursor and the bells, and a fault only where the call must refuse.
+// False when one ended the run (as it should have).
+bool textServices(FuzzedDataProvider& in, Machine& m, const EditorWatch& keys) {
+    const int calls = in.ConsumeIntegralInRange<int>(0, 4);
+    const auto expected = std::make_unique<Screen>(m.screen);
+    reference::TextScreen text{*expected};
+    const int bellsBefore = keys.bellsRung();
     for (int n = 0; n < calls; ++n) {
         const int what = in.ConsumeIntegralInRange<int>(0, 5);
         // Only a cell off the grid (or on row 25 under the function-key row) and a code
@@ -311,14 +300,29 @@ bool textServices(FuzzedDataProvider& in, Machine& m) {
                               (row == 25 && m.screen.functionKeyRow);
                     locateCursor(m, row, column);
                     if (refused) wrong("locateCursor accepted a cell it must refuse");
-                    if (!(m.screen.cursor == TextCursor{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}))
-                        wrong("locateCursor");
+                    expected->cursor = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
                     break;
                 }
-                case 1: printText(m, in.ConsumeRandomLengthString(120), in.ConsumeBool()); break;
-                case 2: writeCharacters(m, in.ConsumeRandomLengthString(120)); break;
-                case 3: printInteger(m, in.ConsumeIntegral<std::int16_t>()); break;
-                case 4: newLine(m); break;
+                case 1: {
+                    const std::string item = in.ConsumeRandomLengthString(120);
+                    const bool endLine = in.ConsumeBool();
+                    printText(m, item, endLine);
+                    text.item(item, endLine);
+                    break;
+                }
+                case 2: {
+                    const std::string codes = in.ConsumeRandomLengthString(120);
+                    writeCharacters(m, codes);
+                    text.write(codes);
+                    break;
+                }
+                case 3: {
+                    const auto value = in.ConsumeIntegral<std::int16_t>();
+                    printInteger(m, value);
+                    text.item(reference::printedForm(value), false);
+                    break;
+                }
+                case 4: newLine(m), text.newLine(); break;
                 default: {
                     const int code = in.ConsumeIntegralInRange<int>(-300, 300);
                     refused = code < 0 || code > 255;
@@ -329,10 +333,12 @@ bool textServices(FuzzedDataProvider& in, Machine& m) {
             }
         } catch (const ProgramEnd& end) {
             if (end.fault != FAULT_ILLEGAL_FUNCTION_CALL || !refused) wrong("text service fault");
+            if (!(m.screen.cursor == expected->cursor)) wrong("a refused cell moved the cursor");
             return false;
         }
-        const TextCursor c = m.screen.cursor;
-        if (c.row < 1 || c.row > TEXT_ROWS || c.column < 1 || c.column > TEXT_COLUMNS + 1) wrong("cursor off the grid");
+        if (!(m.screen.cursor == expected->cursor)) wrong("text cursor differs from the reference");
+        if (m.screen.raster != expected->raster) wrong("text on the screen differs from the reference");
+        if (keys.bellsRung() - bellsBefore != text.bells) wrong("bells of printed text");
     }
     return true;
 }
@@ -378,7 +384,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setGraphicsMode(m);
     setColors(m, in.ConsumeIntegralInRange<int>(0, 15), 0);
     for (int lines = 0; lines < 8 && in.remaining_bytes() > 0; ++lines) {
-        if (!textServices(in, m)) break;
+        if (!textServices(in, m, keys)) break;
         if (!readOneLine(in, m, keys)) break;
     }
     return 0;
