@@ -3,11 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 namespace {
+
+// Far more than any key script typed or recorded with --record.
+constexpr std::size_t KEYS_FILE_LIMIT = std::size_t{16} << 20;
 
 struct Parser {
     explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
@@ -46,6 +49,21 @@ struct Parser {
         return true;
     }
 
+    // The whole of a keys file. A folder cannot be read, and a file longer than any key
+    // script (an endless one such as /dev/zero, say) would take all memory: both are refused.
+    bool readKeysFile(const std::string& path, std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail("--keys-file: cannot read '" + path + "'");
+        std::array<char, 65536> chunk;
+        while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            if (text.size() > KEYS_FILE_LIMIT)
+                return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
+        }
+        if (in.bad()) return fail("--keys-file: cannot read '" + path + "'");
+        return true;
+    }
+
     static std::pair<int, int> position(const std::string& text, std::size_t offset) {
         int line = 1, column = 1;
         for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -72,11 +90,9 @@ struct Parser {
         if (name == "--keys-file") {
             auto v = value(name, inline_);
             if (!v) return false;
-            std::ifstream in(*v, std::ios::binary);
-            if (!in) return fail("--keys-file: cannot read '" + *v + "'");
-            std::ostringstream text;
-            text << in.rdbuf();
-            return takeScript(name, text.str(), "--keys-file " + *v);
+            std::string text;
+            if (!readKeysFile(*v, text)) return false;
+            return takeScript(name, text, "--keys-file " + *v);
         }
         if (name == "--clock") {
             auto v = value(name, inline_);

@@ -115,6 +115,16 @@ TEST(Clock, ParsesOnlyAWholeTimeOfDay) {
         EXPECT_FALSE(parseClock(bad)) << bad;
 }
 
+TEST(CommandLine, AKeysFileThatCannotBeReadWholeIsRefusedInOneLine) {
+    // A folder opens but does not read; an endless file would take all memory.
+    for (const char* path : {"/tmp", "/dev/zero"}) {
+        ParsedOptions p = parseOptions({"--headless", "--keys-file", path});
+        EXPECT_NE(p.error.find(path), std::string::npos) << path << ": " << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+        EXPECT_TRUE(p.options.script.empty());
+    }
+}
+
 TEST(CommandLine, OptionsAndTheirErrors) {
     ParsedOptions ok = parseOptions({"--headless", "--keys", "<Enter>x", "--clock=12:00:00.00",
                                      "--scale", "2"});
