@@ -122,8 +122,8 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
 
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
     TempDir dir;
-    // A folder that does not exist, and a path that is a folder itself.
-    for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string()}) {
+    // A folder that does not exist, a path that is a folder itself, and a full disk.
+    for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string(), std::string("/dev/full")}) {
         const fs::path good = dir / "later.png";
         fs::remove(good);
         const pid_t child = start({"--headless", "--keys", "<Enter><shot:" + bad + "><Up><shot:" + good.string() + ">x"}, [&] {
