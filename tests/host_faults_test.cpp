@@ -1,0 +1,265 @@
+// The real binary when the host lets it down: no display to open a window on, a shot that
+// cannot be written, a standard output that is closed or whose reader goes away while a fault
+// report is written, and stop signals at every stage with the streams on a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// A folder of this test's own, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("vornham-host-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+    static inline int count_ = 0;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// How a child ended: its exit status, or nullopt when a signal killed it or it had to be
+// killed because it did not end within the time allowed.
+struct Ended {
+    std::optional<int> status;
+    std::string how;
+    bool reached = true;  // for a stop at a stage: the run got there before the signal
+};
+
+Ended waitFor(pid_t child, std::chrono::seconds allowed) {
+    const auto until = steady_clock::now() + allowed;
+    int raw = 0;
+    pid_t got = 0;
+    while ((got = waitpid(child, &raw, WNOHANG)) == 0 && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(10));
+    if (got != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+        return {std::nullopt, "still running, killed"};
+    }
+    if (WIFSIGNALED(raw)) return {std::nullopt, "killed by signal " + std::to_string(WTERMSIG(raw))};
+    return {WEXITSTATUS(raw), "exit " + std::to_string(WEXITSTATUS(raw))};
+}
+
+// Starts the binary with `args`; `prepare` runs in the child before the exec to set up its
+// streams and environment.
+pid_t start(const std::vector<std::string>& args, const std::function<void()>& prepare) {
+    pid_t child = fork();
+    if (child != 0) return child;
+    prepare();
+    std::vector<char*> argv{const_cast<char*>(VORNHAM_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VORNHAM_BINARY, argv.data());
+    _exit(127);
+}
+
+// Points a standard stream at a file.
+void redirect(int fd, const fs::path& path, int flags) {
+    int opened = open(path.c_str(), flags, 0644);
+    if (opened < 0) _exit(126);
+    dup2(opened, fd);
+    close(opened);
+}
+
+}  // namespace
+
+TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
+    // Built without the window, the binary gives the same answer for another reason.
+    TempDir dir;
+    const pid_t child = start({"--keys", "<Enter>x"}, [&] {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+        // An empty runtime folder: no compositor's socket to be found by its default name.
+        setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
+        redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+        redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    const Ended ended = waitFor(child, std::chrono::seconds(30));
+    EXPECT_EQ(ended.status, 1) << ended.how;
+    const std::string err = slurp(dir / "err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(slurp(dir / "out"), "");
+}
+
+TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
+    TempDir dir;
+    // A folder that does not exist, and a path that is a folder itself.
+    for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string()}) {
+        const fs::path good = dir / "later.png";
+        fs::remove(good);
+        const pid_t child = start({"--headless", "--keys", "<Enter><shot:" + bad + "><Up><shot:" + good.string() + ">x"}, [&] {
+            redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+            redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
+            redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        });
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        EXPECT_EQ(ended.status, 1) << ended.how << " for " << bad;
+        const std::string err = slurp(dir / "err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(bad), std::string::npos) << err;
+        EXPECT_EQ(slurp(good).substr(1, 3), "PNG") << "the run did not go on after " << bad;
+        EXPECT_EQ(slurp(dir / "out"), "");
+    }
+}
+
+// Redirected input that ends inside the intro's line: the run ends with the report of fault
+// 62, written to standard output, which here is no use to anyone.
+TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
+    TempDir dir;
+    writeFile(dir / "in", "abc");
+    const pid_t child = start({"--headless"}, [&] {
+        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
+        close(STDOUT_FILENO);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    const Ended ended = waitFor(child, std::chrono::seconds(30));
+    EXPECT_EQ(ended.status, 0) << ended.how;
+    EXPECT_EQ(slurp(dir / "err"), "");
+}
+
+TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
+    TempDir dir;
+    writeFile(dir / "in", "abc");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = start({"--headless"}, [&] {
+        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    // The reader is gone before the first byte is written.
+    close(ends[0]);
+    close(ends[1]);
+    const Ended ended = waitFor(child, std::chrono::seconds(30));
+    EXPECT_EQ(ended.status, 0) << ended.how;
+    EXPECT_EQ(slurp(dir / "err"), "");
+}
+
+TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNormally) {
+    TempDir dir;
+    writeFile(dir / "in", "abc");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t reader = fork();
+    if (reader == 0) {
+        dup2(ends[0], STDIN_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+        execlp("head", "head", "-c", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const pid_t child = start({"--headless"}, [&] {
+        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    close(ends[0]);
+    close(ends[1]);
+    const Ended ended = waitFor(child, std::chrono::seconds(30));
+    waitFor(reader, std::chrono::seconds(10));
+    EXPECT_EQ(ended.status, 0) << ended.how;
+    EXPECT_EQ(slurp(dir / "err"), "");
+}
+
+namespace {
+
+// Runs the binary on a terminal (standard input, output and error on a pseudo-terminal, so
+// that the key prompt is shown) with a key script that takes a shot where it is to be
+// stopped and then waits; once the shot is there, sends the signal.
+Ended stopOnATerminal(const std::string& keysUpToTheStop, int signal) {
+    TempDir dir;
+    const fs::path shot = dir / "here.png";
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const std::string keys = keysUpToTheStop + "<shot:" + shot.string() + "><pause:60000>";
+        execl(VORNHAM_BINARY, VORNHAM_BINARY, "--headless", "--keys", keys.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) return {std::nullopt, "no pseudo-terminal"};
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    // The shot is written when the game waits at the stage; a size that stays put means the
+    // writing is over.
+    const auto until = steady_clock::now() + std::chrono::seconds(30);
+    std::uintmax_t size = 0;
+    std::error_code ec;
+    while (steady_clock::now() < until) {
+        char drain[256];
+        while (read(master, drain, sizeof drain) > 0) {
+        }
+        std::uintmax_t now = fs::file_size(shot, ec);
+        if (!ec && now > 0 && now == size) break;
+        size = ec ? 0 : now;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    kill(child, signal);
+    Ended ended = waitFor(child, std::chrono::seconds(10));
+    close(master);
+    ended.reached = size > 0;
+    return ended;
+}
+
+}  // namespace
+
+TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
+    const struct {
+        const char* stage;
+        const char* keys;
+    } stages[] = {
+        {"intro", ""},
+        {"room", "<Enter>"},
+        {"briefcase", "<Enter>b<Right>"},
+        {"key prompt after a break", "abc<Ctrl+C>"},
+    };
+    for (int signal : {SIGINT, SIGTERM}) {
+        for (const auto& s : stages) {
+            const Ended ended = stopOnATerminal(s.keys, signal);
+            EXPECT_TRUE(ended.reached) << s.stage;
+            EXPECT_EQ(ended.status, 0) << s.stage << ", signal " << signal << ": " << ended.how;
+        }
+    }
+}
