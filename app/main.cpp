@@ -32,7 +32,9 @@ bool isRedirected(int fd) {
     return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
-StreamFacts hostStreams() { return {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}; }
+ScriptedRun scriptedRun(const Options& options) {
+    return {options.script, options.clock, {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}};
+}
 
 // One run of the game on a back end, through a recorder when --record asked for one.
 int play(Platform& platform, std::ostream* record) {
@@ -46,11 +48,7 @@ int play(Platform& platform, std::ostream* record) {
 }
 
 int runHeadless(const Options& options, std::ostream* record) {
-    HeadlessOptions h;
-    h.script = options.script;
-    h.frozenClock = options.clock;
-    h.streams = hostStreams();
-    h.programStreams = true;
+    HeadlessOptions h{scriptedRun(options), true};
     HeadlessPlatform platform(std::move(h));
     int status = play(platform, record);
     // A shot that could not be written leaves the caller without a file it asked for.
@@ -59,10 +57,7 @@ int runHeadless(const Options& options, std::ostream* record) {
 
 #if VORNHAM_WINDOW
 int runWindow(const Options& options, std::ostream* record) {
-    WindowOptions w;
-    w.script = options.script;
-    w.frozenClock = options.clock;
-    w.streams = hostStreams();
+    WindowOptions w{scriptedRun(options)};
     w.fullscreen = options.fullscreen;
     w.scale = options.scale;
     w.shotDir = options.shotDir;

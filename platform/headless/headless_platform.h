@@ -13,10 +13,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 
-struct HeadlessOptions {
-    std::vector<ScriptStep> script;
-    std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
-    StreamFacts streams;
+struct HeadlessOptions : ScriptedRun {
     // The program's own back end: output also goes to the real standard output, a redirected
     // input is read from the real standard input, and shots that fail are reported on
     // standard error. Tests leave it off and read output() instead.

@@ -10,12 +10,8 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 
-struct WindowOptions {
-    // Key script: a step is taken each time the game waits with nothing queued; once it is
-    // used up the real keyboard takes over.
-    std::vector<ScriptStep> script;
-    std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
-    StreamFacts streams;
+// Once the key script is used up the real keyboard takes over.
+struct WindowOptions : ScriptedRun {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
     std::string shotDir = ".";  // where Print Screen saves

@@ -18,10 +18,8 @@
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
 
-struct WebOptions {
-    std::vector<ScriptStep> script;       // taken one step each time the game waits idle
-    std::optional<TimeOfDay> frozenClock;  // nullopt: the browser's local time
-};
+// Standard input and output are the page itself, never redirected.
+using WebOptions = ScriptedRun;
 
 class WebPlatform final : public Platform {
 public:
