@@ -61,68 +61,87 @@ int bellsIn(const std::string& s) { return static_cast<int>(std::count(s.begin()
 // Plays the keys on the model as the editor takes them: one wait per key it acts on, except
 // that typed codes already queued behind a typed key (in the same batch) join its group, up
 // to 16, and a key that ends a group is acted on next without a wait.
-Session expect(const std::string& prompt, const std::vector<Batch>& batches, bool keyRow) {
-    Session s;
-    Expected now;
-    now.keyRow = keyRow;
-    now.bells = bellsIn(prompt);
-    now.startsEdit = true;
-    std::size_t b = 0, i = 0;
-    std::optional<KeyEvent> lookahead;
-    for (;;) {
-        KeyEvent k;
-        if (lookahead) {
-            k = *std::exchange(lookahead, std::nullopt);
-        } else {
-            s.waits.push_back(now);
-            now.startsEdit = false;
-            while (i == batches[b].size()) ++b, i = 0;
-            k = batches[b][i++];
+class SessionModel {
+public:
+    SessionModel(const std::string& prompt, const std::vector<Batch>& batches, bool keyRow)
+        : prompt_(prompt), batches_(batches) {
+        now_.keyRow = keyRow;
+        now_.bells = bellsIn(prompt);
+        now_.startsEdit = true;
+    }
+
+    Session run() {
+        for (;;) {
+            const KeyEvent k = take();
+            reference::Editor& e = now_.editor;
+            switch (reference::roleOf(k)) {
+                case reference::KeyRole::typed: now_.bells += reference::type(e, group(k)); break;
+                case reference::KeyRole::enter:
+                    e.insertMode = false;
+                    if ((session_.value = reference::lineValue(e.text))) return finish(now_.farthest);
+                    redo();
+                    continue;
+                case reference::KeyRole::breakLine:
+                    e.insertMode = false;
+                    return finish(std::max(now_.farthest, e.text.size()));
+                case reference::KeyRole::keyRow:
+                    now_.keyRow = !now_.keyRow;
+                    now_.keyRowChanged = true;
+                    break;
+                case reference::KeyRole::edit: now_.bells += reference::edit(e, k); break;
+            }
+            now_.farthest = std::max({now_.farthest, e.position, e.text.empty() ? 0 : e.text.size() - 1});
+            now_.longest = std::max(now_.longest, e.text.size());
         }
-        reference::Editor& e = now.editor;
-        switch (reference::roleOf(k)) {
-            case reference::KeyRole::typed: {
-                std::string group(1, static_cast<char>(k.code));
-                while (group.size() < reference::GROUP_MAX && i < batches[b].size()) {
-                    const KeyEvent next = batches[b][i++];
-                    if (reference::roleOf(next) != reference::KeyRole::typed) {
-                        lookahead = next;
-                        break;
-                    }
-                    group.push_back(static_cast<char>(next.code));
-                }
-                now.bells += reference::type(e, group);
+    }
+
+private:
+    // The key ending the last group, or else a wait and the next key.
+    KeyEvent take() {
+        if (lookahead_) return *std::exchange(lookahead_, std::nullopt);
+        session_.waits.push_back(now_);
+        now_.startsEdit = false;
+        while (next_ == batches_[batch_].size()) ++batch_, next_ = 0;
+        return batches_[batch_][next_++];
+    }
+
+    // The typed codes already queued behind the first, with it.
+    std::string group(const KeyEvent& first) {
+        std::string codes(1, static_cast<char>(first.code));
+        while (codes.size() < reference::GROUP_MAX && next_ < batches_[batch_].size()) {
+            const KeyEvent k = batches_[batch_][next_++];
+            if (reference::roleOf(k) != reference::KeyRole::typed) {
+                lookahead_ = k;
                 break;
             }
-            case reference::KeyRole::enter:
-                e.insertMode = false;
-                if ((s.value = reference::lineValue(e.text))) {
-                    s.last = e, s.farthest = now.farthest, s.bells = now.bells;
-                    return s;
-                }
-                // "Redo from start" and the prompt again, then a new line.
-                now.bells += bellsIn(prompt);
-                now.editor = {};
-                now.startsEdit = true;
-                now.farthest = now.longest = 0;
-                now.keyRowChanged = false;
-                continue;
-            case reference::KeyRole::breakLine:
-                e.insertMode = false;
-                s.last = e, s.farthest = std::max(now.farthest, e.text.size()), s.bells = now.bells;
-                return s;
-            case reference::KeyRole::keyRow:
-                now.keyRow = !now.keyRow;
-                now.keyRowChanged = true;
-                break;
-            case reference::KeyRole::edit:
-                now.bells += reference::edit(e, k);
-                break;
+            codes.push_back(static_cast<char>(k.code));
         }
-        now.farthest = std::max({now.farthest, e.position, e.text.empty() ? 0 : e.text.size() - 1});
-        now.longest = std::max(now.longest, e.text.size());
+        return codes;
     }
-}
+
+    // A refused line: "Redo from start", the prompt again, and a new line.
+    void redo() {
+        now_.bells += bellsIn(prompt_);
+        now_.editor = {};
+        now_.startsEdit = true;
+        now_.farthest = now_.longest = 0;
+        now_.keyRowChanged = false;
+    }
+
+    Session finish(std::size_t farthest) {
+        session_.last = now_.editor;
+        session_.farthest = farthest;
+        session_.bells = now_.bells;
+        return session_;
+    }
+
+    const std::string& prompt_;
+    const std::vector<Batch>& batches_;
+    std::size_t batch_ = 0, next_ = 0;
+    std::optional<KeyEvent> lookahead_;
+    Expected now_;
+    Session session_;
+};
 
 // ---- Drawing what the screen should show -----------------------------------------------
 
@@ -347,7 +366,7 @@ bool textServices(FuzzedDataProvider& in, Machine& m, const EditorWatch& keys) {
 bool readOneLine(FuzzedDataProvider& in, Machine& m, EditorWatch& keys) {
     const std::string prompt = in.ConsumeRandomLengthString(40);
     std::vector<Batch> given = batches(in);
-    const Session session = expect(prompt, given, m.screen.functionKeyRow);
+    const Session session = SessionModel(prompt, given, m.screen.functionKeyRow).run();
     keys.begin(std::move(given), session);
     std::string value;
     try {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,8 +31,9 @@ using std::chrono::steady_clock;
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("vornham-host-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
-        fs::create_directories(path_);
+        std::string name = (fs::temp_directory_path() / "vornham-host-XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
+        path_ = name;
     }
     ~TempDir() {
         std::error_code ignored;
@@ -41,7 +43,6 @@ public:
 
 private:
     fs::path path_;
-    static inline int count_ = 0;
 };
 
 std::string slurp(const fs::path& path) {
