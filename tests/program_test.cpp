@@ -9,52 +9,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the binary with `args` through the shell, standard input from `input` (a file), and
-// standard output and error captured in files (so both count as redirected).
-Result run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null") {
-    fs::path dir = fs::temp_directory_path() / ("vornham-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::string command = quoted(VORNHAM_BINARY);
-    for (const auto& a : args) command += " " + quoted(a);
-    command += " <" + quoted(stdinFrom) + " >" + quoted((dir / "out").string()) + " 2>" +
-               quoted((dir / "err").string());
-    int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
-    return r;
-}
-
 fs::path tempFile(const std::string& name, const std::string& content = "") {
-    fs::path path = fs::temp_directory_path() / ("vornham-" + std::to_string(getpid()) + "-" + name);
+    fs::path path = scratch("program") / name;
     if (!content.empty()) std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -70,9 +35,9 @@ std::uint32_t bigEndian(const std::string& s, std::size_t at) {
 
 TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
     fs::path shot = tempFile("room.png");
-    Result r = run({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
+    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string png = slurp(shot);
+    std::string png = fileText(shot);
     ASSERT_GT(png.size(), 33u + 60u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -89,14 +54,14 @@ TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
 }
 
 TEST(Program, ExitStatuses) {
-    EXPECT_EQ(run({"--headless", "--keys", "<Enter>x"}).status, 0);
-    EXPECT_EQ(run({"--headless"}).status, 0);
-    EXPECT_EQ(run({"--version"}).status, 0);
-    EXPECT_NE(run({"--help"}).out.find("--keys-file"), std::string::npos);
+    EXPECT_EQ(runProgram({"--headless", "--keys", "<Enter>x"}).status, 0);
+    EXPECT_EQ(runProgram({"--headless"}).status, 0);
+    EXPECT_EQ(runProgram({"--version"}).status, 0);
+    EXPECT_NE(runProgram({"--help"}).out.find("--keys-file"), std::string::npos);
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--bogus"}, {"--headless", "--keys", "<Nope>"},
           {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"}}) {
-        Result r = run(bad);
+        ProgramResult r = runProgram(bad);
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
@@ -104,7 +69,7 @@ TEST(Program, ExitStatuses) {
 }
 
 TEST(Program, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
-    Result r = run({"--headless", "--keys", "<Enter><shot:/nonexistent/dir/a.png><Up>x"});
+    ProgramResult r = runProgram({"--headless", "--keys", "<Enter><shot:/nonexistent/dir/a.png><Up>x"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("/nonexistent/dir/a.png"), std::string::npos) << r.err;
 }
@@ -113,7 +78,7 @@ TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
     // Enter ends the intro's line, then each byte is a key of the room; the end of the input
     // ends the game as x does.
     fs::path input = tempFile("keys", "\rbbb");
-    Result r = run({"--headless"}, input.string());
+    ProgramResult r = runProgram({"--headless"}, input.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     fs::remove(input);
@@ -121,7 +86,7 @@ TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
 
 TEST(Program, InputEndingInsideTheIntroLineIsAFaultReportedOnStandardOutput) {
     fs::path input = tempFile("partial", "abc");
-    Result r = run({"--headless"}, input.string());
+    ProgramResult r = runProgram({"--headless"}, input.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, 2), "\r\n");
     EXPECT_NE(r.out.find("Input past end of file in module TEST     at address "), std::string::npos)
@@ -130,7 +95,7 @@ TEST(Program, InputEndingInsideTheIntroLineIsAFaultReportedOnStandardOutput) {
 }
 
 TEST(Program, BreakAtTheIntroPromptWithOutputRedirected) {
-    Result r = run({"--headless", "--keys", "abc<Ctrl+C>x"});
+    ProgramResult r = runProgram({"--headless", "--keys", "abc<Ctrl+C>x"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "*Break*");
 }

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/recording_platform.h"
 #include "platform/script.h"
+#include "program_runner.h"
 #include "services/screen.h"
 
 namespace {
@@ -43,20 +44,6 @@ std::vector<KeyEvent> keysOf(const std::string& recorded) {
     return keys;
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A fresh, empty folder for one test's files.
-std::filesystem::path scratch(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vornham-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 }  // namespace
 
