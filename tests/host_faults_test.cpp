@@ -15,11 +15,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "program_runner.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ public:
 private:
     fs::path path_;
 };
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -115,10 +109,10 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
     });
     const Ended ended = waitFor(child, std::chrono::seconds(30));
     EXPECT_EQ(ended.status, 1) << ended.how;
-    const std::string err = slurp(dir / "err");
+    const std::string err = fileText(dir / "err");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
-    EXPECT_EQ(slurp(dir / "out"), "");
+    EXPECT_EQ(fileText(dir / "out"), "");
 }
 
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
@@ -134,11 +128,11 @@ TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) 
         });
         const Ended ended = waitFor(child, std::chrono::seconds(30));
         EXPECT_EQ(ended.status, 1) << ended.how << " for " << bad;
-        const std::string err = slurp(dir / "err");
+        const std::string err = fileText(dir / "err");
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(bad), std::string::npos) << err;
-        EXPECT_EQ(slurp(good).substr(1, 3), "PNG") << "the run did not go on after " << bad;
-        EXPECT_EQ(slurp(dir / "out"), "");
+        EXPECT_EQ(fileText(good).substr(1, 3), "PNG") << "the run did not go on after " << bad;
+        EXPECT_EQ(fileText(dir / "out"), "");
     }
 }
 
@@ -154,7 +148,7 @@ TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
     });
     const Ended ended = waitFor(child, std::chrono::seconds(30));
     EXPECT_EQ(ended.status, 0) << ended.how;
-    EXPECT_EQ(slurp(dir / "err"), "");
+    EXPECT_EQ(fileText(dir / "err"), "");
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
@@ -174,7 +168,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
     close(ends[1]);
     const Ended ended = waitFor(child, std::chrono::seconds(30));
     EXPECT_EQ(ended.status, 0) << ended.how;
-    EXPECT_EQ(slurp(dir / "err"), "");
+    EXPECT_EQ(fileText(dir / "err"), "");
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNormally) {
@@ -203,7 +197,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNorm
     const Ended ended = waitFor(child, std::chrono::seconds(30));
     waitFor(reader, std::chrono::seconds(10));
     EXPECT_EQ(ended.status, 0) << ended.how;
-    EXPECT_EQ(slurp(dir / "err"), "");
+    EXPECT_EQ(fileText(dir / "err"), "");
 }
 
 namespace {
