@@ -15,16 +15,13 @@ constexpr const char* ITEM_ROW =
     "Coke   Heroin   Speed    Pot      Acid   Smokes   Ammo   Weapons  Exit";
 
 const Inventory START = {5, 5, 5, 50, 10, 20};
+constexpr TimeOfDay NOON{12, 0, 0, 0};
 
 // A machine whose clock stands at noon, with the mode entered.
 struct NoonMachine {
     HeadlessPlatform platform;
     Machine m;
-    NoonMachine() : platform([] {
-        HeadlessOptions o;
-        o.frozenClock = TimeOfDay{12, 0, 0, 0};
-        return o;
-    }()), m(platform) {
+    NoonMachine() : platform(scriptedOptions("", NOON)), m(platform) {
         setGraphicsMode(m);
     }
 };
@@ -32,14 +29,7 @@ struct NoonMachine {
 struct GameRun {
     HeadlessPlatform platform;
     Machine m;
-    explicit GameRun(std::string_view keys)
-        : platform([&] {
-              HeadlessOptions o;
-              o.script = parseScript(keys).steps;
-              o.frozenClock = TimeOfDay{12, 0, 0, 0};
-              return o;
-          }()),
-          m(platform) {
+    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys, NOON)), m(platform) {
         startProgram(m);
     }
 };

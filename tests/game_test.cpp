@@ -12,8 +12,7 @@ struct GameRun {
     HeadlessPlatform platform;
     Machine m;
     int status = -1;
-    explicit GameRun(std::string_view keys, HeadlessOptions o = {})
-        : platform((o.script = parseScript(keys).steps, o)), m(platform) {
+    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys)), m(platform) {
         status = startProgram(m);
     }
 };

@@ -94,6 +94,19 @@ void redirect(int fd, const fs::path& path, int flags) {
     close(opened);
 }
 
+// A headless run whose redirected input (dir/in) ends inside the intro line, so that its
+// fault report goes into the pipe `ends`; standard error goes to dir/err. The caller closes
+// its own ends of the pipe.
+pid_t startReportingIntoPipe(const TempDir& dir, const int (&ends)[2]) {
+    return start({"--headless"}, [&] {
+        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+}
+
 }  // namespace
 
 TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
@@ -156,13 +169,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
     writeFile(dir / "in", "abc");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    const pid_t child = start({"--headless"}, [&] {
-        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
-        dup2(ends[1], STDOUT_FILENO);
-        close(ends[0]);
-        close(ends[1]);
-        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
-    });
+    const pid_t child = startReportingIntoPipe(dir, ends);
     // The reader is gone before the first byte is written.
     close(ends[0]);
     close(ends[1]);
@@ -185,13 +192,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNorm
         execlp("head", "head", "-c", "1", static_cast<char*>(nullptr));
         _exit(127);
     }
-    const pid_t child = start({"--headless"}, [&] {
-        redirect(STDIN_FILENO, dir / "in", O_RDONLY);
-        dup2(ends[1], STDOUT_FILENO);
-        close(ends[0]);
-        close(ends[1]);
-        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
-    });
+    const pid_t child = startReportingIntoPipe(dir, ends);
     close(ends[0]);
     close(ends[1]);
     const Ended ended = waitFor(child, std::chrono::seconds(30));

@@ -10,13 +10,7 @@ namespace {
 struct Intro {
     HeadlessPlatform platform;
     Machine m;
-    explicit Intro(std::string_view keys)
-        : platform([&] {
-              HeadlessOptions o;
-              o.script = parseScript(keys).steps;
-              return o;
-          }()),
-          m(platform) {
+    explicit Intro(std::string_view keys) : platform(scriptedOptions(keys)), m(platform) {
         runToEnd(m, [](Machine& mm) {
             setGraphicsMode(mm);
             showIntro(mm);

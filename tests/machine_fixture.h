@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/headless/headless_platform.h"
 #include "services/faults.h"
@@ -19,6 +20,18 @@ struct TestMachine {
         if (enterMode) setGraphicsMode(m);
     }
 };
+
+// Headless options whose keys come from a script in the key notation, the clock standing
+// still at `clock` when one is given.
+inline HeadlessOptions scriptedOptions(std::string_view keys,
+                                       std::optional<TimeOfDay> clock = std::nullopt) {
+    HeadlessOptions o;
+    ParsedScript parsed = parseScript(keys);
+    EXPECT_FALSE(parsed.error) << keys;
+    o.script = std::move(parsed.steps);
+    o.frozenClock = clock;
+    return o;
+}
 
 // The fault number a call ended the run with, or nullopt when it returned normally.
 template <typename F>
