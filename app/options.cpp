@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -20,6 +21,9 @@ struct Parser {
     Options options;
     std::string error;
     std::optional<std::string> keysFrom;  // the option that gave the script
+    std::set<std::string> given;           // the names of the options given so far
+
+    static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
 
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
@@ -130,19 +134,35 @@ struct Parser {
         return fail("unknown option '" + name + "' (see --help)");
     }
 
+    // Options that only a window gives a meaning to are refused without one, instead of
+    // being taken and doing nothing.
+    void refuseWindowOptionsWhenHeadless() {
+        if (!options.headless) return;
+        for (const char* name : windowOnly)
+            if (given.contains(name)) fail(std::string(name) + " needs a window; --headless runs without one");
+    }
+
     void run() {
         while (next < args.size() && error.empty()) {
             const std::string& arg = args[next++];
+            // The short form every program answers to.
+            if (arg == "-h") {
+                option("--help", std::nullopt);
+                continue;
+            }
             if (!arg.starts_with("--")) {
                 fail("unexpected argument '" + arg + "' (see --help)");
                 return;
             }
             std::size_t eq = arg.find('=');
+            const std::string name = eq == std::string::npos ? arg : arg.substr(0, eq);
+            given.insert(name);
             if (eq == std::string::npos)
                 option(arg, std::nullopt);
             else
-                option(arg.substr(0, eq), arg.substr(eq + 1));
+                option(name, arg.substr(eq + 1));
         }
+        if (error.empty()) refuseWindowOptionsWhenHeadless();
     }
 };
 
@@ -163,12 +183,13 @@ Options:
   --keys SCRIPT         keys to press, in the key notation below
   --keys-file FILE      the same, read from FILE
   --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
-  --fullscreen          start in full screen (Alt+Enter switches)
-  --scale N             open the window at N x (640 x 480), N from 1 to 16
-  --shot-dir DIR        where the Print Screen key saves screenshots (default: .)
+  --fullscreen          start in full screen (Alt+Enter switches); window only
+  --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
+  --shot-dir DIR        where the Print Screen key saves screenshots (default: .);
+                        window only
   --record FILE         write every key the game receives to FILE in the key notation;
                         --keys-file FILE with the same --clock plays the session again
-  --help                show this help and exit
+  --help, -h            show this help and exit
   --version             show the version and exit
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on

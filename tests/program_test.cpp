@@ -58,9 +58,13 @@ TEST(Program, ExitStatuses) {
     EXPECT_EQ(runProgram({"--headless"}).status, 0);
     EXPECT_EQ(runProgram({"--version"}).status, 0);
     EXPECT_NE(runProgram({"--help"}).out.find("--keys-file"), std::string::npos);
+    ProgramResult shortHelp = runProgram({"-h"});
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, runProgram({"--help"}).out);
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--bogus"}, {"--headless", "--keys", "<Nope>"},
-          {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"}}) {
+          {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"},
+          {"--headless", "--scale", "2"}, {"--headless", "--fullscreen"}}) {
         ProgramResult r = runProgram(bad);
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

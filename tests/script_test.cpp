@@ -126,23 +126,59 @@ TEST(CommandLine, AKeysFileThatCannotBeReadWholeIsRefusedInOneLine) {
 }
 
 TEST(CommandLine, OptionsAndTheirErrors) {
-    ParsedOptions ok = parseOptions({"--headless", "--keys", "<Enter>x", "--clock=12:00:00.00",
-                                     "--scale", "2"});
+    ParsedOptions ok = parseOptions({"--keys", "<Enter>x", "--clock=12:00:00.00", "--scale", "2"});
     EXPECT_EQ(ok.error, "");
-    EXPECT_TRUE(ok.options.headless);
+    EXPECT_FALSE(ok.options.headless);
     EXPECT_EQ(ok.options.script.size(), 2u);
     EXPECT_EQ(ok.options.scale, 2);
     ASSERT_TRUE(ok.options.clock);
+    ParsedOptions headless = parseOptions({"--headless", "--keys", "<Enter>x"});
+    EXPECT_EQ(headless.error, "");
+    EXPECT_TRUE(headless.options.headless);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--nope"}, {"stray"}, {"--clock"}, {"--clock", "noon"}, {"--scale", "0"},
         {"--scale", "2x"}, {"--keys", "<Up"}, {"--keys", "a", "--keys", "b"},
         {"--keys-file", "/nonexistent/file"}, {"--shot-dir", "/nonexistent/dir"},
-        {"--headless=yes"},
+        {"--headless=yes"}, {"-x"}, {"-help"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = parseOptions(args);
         EXPECT_NE(p.error, "") << args[0];
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     }
+}
+
+TEST(CommandLine, DashHIsHelp) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, {"--headless", "-h"}, {"--help"}}) {
+        ParsedOptions p = parseOptions(args);
+        EXPECT_EQ(p.error, "") << args.back();
+        EXPECT_TRUE(p.options.help) << args.back();
+    }
+}
+
+TEST(CommandLine, WindowOptionsAreRefusedWithHeadlessWhereverTheyStand) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scale", "2"}, "--scale"},
+        {{"--scale=2", "--headless"}, "--scale"},
+        {{"--fullscreen", "--headless"}, "--fullscreen"},
+        {{"--headless", "--shot-dir", "/tmp"}, "--shot-dir"},
+        {{"--headless", "--keys", "x", "--shot-dir=/tmp"}, "--shot-dir"},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions p = parseOptions(c.args);
+        EXPECT_NE(p.error.find(c.named), std::string::npos) << c.named << ": " << p.error;
+        EXPECT_NE(p.error.find("--headless"), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+    // Without --headless they are taken.
+    ParsedOptions window = parseOptions({"--scale", "2", "--fullscreen", "--shot-dir", "/tmp"});
+    EXPECT_EQ(window.error, "");
+    EXPECT_EQ(window.options.scale, 2);
+    EXPECT_TRUE(window.options.fullscreen);
 }
