@@ -1,11 +1,15 @@
 // The host's clock and standard streams for the native back ends.
 #include "platform/host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 // The coarse clock is read without a system call and advances every few milliseconds, finer
 // than the hundredths the game asks for.
@@ -21,6 +25,38 @@ TimeOfDay HostClock::now() {
     TimeOfDay t = time_;
     t.hundredths = std::clamp(static_cast<int>(now.tv_nsec / 10'000'000), 0, 99);
     return t;
+}
+
+namespace {
+
+// The device and inode of a JOURNAL_STREAM value, both decimal, nothing else around them.
+bool namesFile(const char* journalStream, const struct stat& st) {
+    if (!journalStream) return false;
+    const std::string_view text(journalStream);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    auto whole = [](std::string_view part, unsigned long long& value) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && ec == std::errc{} && end == part.data() + part.size();
+    };
+    unsigned long long device = 0, inode = 0;
+    return whole(text.substr(0, colon), device) && whole(text.substr(colon + 1), inode) &&
+           device == static_cast<unsigned long long>(st.st_dev) &&
+           inode == static_cast<unsigned long long>(st.st_ino);
+}
+
+}  // namespace
+
+bool isRedirected(int fd, const char* journalStream) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) return false;
+    return !namesFile(journalStream, st);
+}
+
+StreamFacts standardStreamFacts() {
+    return {isRedirected(STDIN_FILENO, nullptr),
+            isRedirected(STDOUT_FILENO, std::getenv("JOURNAL_STREAM"))};
 }
 
 void writeStandardOutput(std::uint8_t byte) {

@@ -20,6 +20,18 @@ private:
     TimeOfDay time_;
 };
 
+// Whether descriptor `fd` counts as redirected: a regular file, a pipe or a socket does; a
+// terminal, /dev/null or a closed descriptor count as the console. So does the session's log
+// that the service manager names in `journalStream` ("DEVICE:INODE" in decimal, as the
+// environment's JOURNAL_STREAM gives it; nullptr or anything else names no stream): a game
+// started from a desktop menu writes its standard output there, and would otherwise treat a
+// break or a fault as a batch run does and vanish from the screen at once.
+bool isRedirected(int fd, const char* journalStream);
+
+// Standard input and output as the game takes them, by the rule above for JOURNAL_STREAM
+// (the session's log is an output stream: the rule applies to standard output only).
+StreamFacts standardStreamFacts();
+
 // One byte to descriptor 1. A closed or broken standard output loses the byte; the run goes
 // on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).
 void writeStandardOutput(std::uint8_t byte);

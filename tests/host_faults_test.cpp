@@ -1,10 +1,13 @@
 // The real binary when the host lets it down: no display to open a window on, a shot that
 // cannot be written, a standard output that is closed or whose reader goes away while a fault
-// report is written, and stop signals at every stage with the streams on a terminal.
+// report is written, stop signals at every stage with the streams on a terminal, and a
+// standard output that is the desktop session's log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,5 +260,40 @@ TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
             EXPECT_TRUE(ended.reached) << s.stage;
             EXPECT_EQ(ended.status, 0) << s.stage << ", signal " << signal << ": " << ended.how;
         }
+    }
+}
+
+// Started from a desktop menu, standard output is the session's log, a socket the service
+// manager names in JOURNAL_STREAM. It counts as the console, as a terminal does: a break
+// shows on the game screen and waits at the key prompt (where the shot is taken) instead of
+// going into the log. Any other socket is redirected as before.
+TEST(HostFaults, StandardOutputThatIsTheSessionLogCountsAsTheConsole) {
+    for (bool named : {true, false}) {
+        TempDir dir;
+        const fs::path shot = dir / "prompt.png";
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        struct stat st {};
+        ASSERT_EQ(fstat(ends[1], &st), 0);
+        const std::string journal = named ? std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino)
+                                          : std::string("1:2");
+        const pid_t child = start({"--headless", "--keys", "abc<Ctrl+C><shot:" + shot.string() + ">x"}, [&] {
+            setenv("JOURNAL_STREAM", journal.c_str(), 1);
+            redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+            dup2(ends[1], STDOUT_FILENO);
+            close(ends[0]);
+            close(ends[1]);
+            redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        });
+        close(ends[1]);
+        std::string out;
+        char buffer[256];
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+        close(ends[0]);
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        EXPECT_EQ(ended.status, 0) << ended.how;
+        EXPECT_EQ(out, named ? "" : "*Break*") << "JOURNAL_STREAM " << (named ? "names" : "does not name") << " the socket";
+        EXPECT_EQ(fs::exists(shot), named) << "the key prompt " << (named ? "did not wait" : "waited");
+        EXPECT_EQ(fileText(dir / "err"), "");
     }
 }
