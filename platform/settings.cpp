@@ -1,0 +1,180 @@
+// The settings file: its text both ways, where it lives, reading it and replacing it.
+#include "platform/settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+// Far more than the few lines the program writes; a longer file is not one of ours.
+constexpr std::size_t FILE_LIMIT = 64 * 1024;
+constexpr const char* HEADER =
+    "# Vornham's window as it was when last closed. The command line's options win.\n";
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A whole decimal number in lo..hi, nothing around it but blanks.
+std::optional<int> number(std::string_view s, int lo, int hi) {
+    s = trimmed(s);
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+// Two numbers in lo..hi separated by `between`.
+std::optional<std::pair<int, int>> pair(std::string_view s, char between, int lo, int hi) {
+    const std::size_t at = s.find(between);
+    if (at == std::string_view::npos) return std::nullopt;
+    auto a = number(s.substr(0, at), lo, hi);
+    auto b = number(s.substr(at + 1), lo, hi);
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+// Takes one "name = value" line into `out`; the reason when it is not one.
+std::string takeSetting(std::string_view name, std::string_view value, WindowSettings& out) {
+    auto once = [&](bool given) {
+        return given ? std::string(name) + " is given twice" : std::string();
+    };
+    if (name == "window-size") {
+        if (out.size) return once(true);
+        auto wh = pair(value, 'x', 1, 32767);
+        if (!wh) return "window-size must be WIDTHxHEIGHT, such as 1280x960";
+        out.size = WindowSize{wh->first, wh->second};
+        return {};
+    }
+    if (name == "window-position") {
+        if (out.position) return once(true);
+        auto xy = pair(value, ',', -32768, 32767);
+        if (!xy) return "window-position must be X,Y, such as 100,40";
+        out.position = WindowPosition{xy->first, xy->second};
+        return {};
+    }
+    if (name == "fullscreen") {
+        if (out.fullscreen) return once(true);
+        if (value != "yes" && value != "no") return "fullscreen must be yes or no";
+        out.fullscreen = value == "yes";
+        return {};
+    }
+    if (name == "shot-dir") {
+        if (out.shotDir) return once(true);
+        if (value.empty()) return "shot-dir needs a folder";
+        out.shotDir = std::string(value);
+        return {};
+    }
+    return "'" + std::string(name) + "' is not a setting";
+}
+
+}  // namespace
+
+bool rememberable(const std::string& folder) {
+    return !folder.empty() && folder.find('\n') == std::string::npos && trimmed(folder) == folder;
+}
+
+ParsedSettings parseSettings(std::string_view text) {
+    ParsedSettings parsed;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t eq = line.find('=');
+        std::string why = eq == std::string_view::npos
+                              ? "not a setting (name = value)"
+                              : takeSetting(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)),
+                                            parsed.settings);
+        if (!why.empty()) return {{}, "line " + std::to_string(lineNumber) + ": " + why};
+    }
+    return parsed;
+}
+
+std::string formatSettings(const WindowSettings& s) {
+    std::string text = HEADER;
+    if (s.size)
+        text += "window-size = " + std::to_string(s.size->width) + "x" + std::to_string(s.size->height) + "\n";
+    if (s.position)
+        text += "window-position = " + std::to_string(s.position->x) + "," +
+                std::to_string(s.position->y) + "\n";
+    if (s.fullscreen) text += std::string("fullscreen = ") + (*s.fullscreen ? "yes" : "no") + "\n";
+    if (s.shotDir && rememberable(*s.shotDir)) text += "shot-dir = " + *s.shotDir + "\n";
+    return text;
+}
+
+std::string settingsPath(const char* xdgConfigHome, const char* home) {
+    // A relative value is to be ignored, as the configuration folder's convention says.
+    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/vornham/settings";
+    if (home && home[0] == '/') return std::string(home) + "/.config/vornham/settings";
+    return {};
+}
+
+LoadedSettings loadSettings(const std::string& path) {
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT) return {};
+        return {{}, path + ": cannot be read: " + std::strerror(errno)};
+    }
+    std::string text;
+    std::array<char, 4096> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > FILE_LIMIT) return {{}, path + ": longer than a settings file can be"};
+    }
+    if (in.bad()) return {{}, path + ": cannot be read"};
+    ParsedSettings parsed = parseSettings(text);
+    if (!parsed.error.empty()) return {{}, path + ": " + parsed.error};
+    return {parsed.settings, {}};
+}
+
+namespace {
+
+// Makes the folders of `path` that are missing, each readable only by the user.
+bool makeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string saveSettings(const std::string& path, const WindowSettings& settings) {
+    if (path.empty()) return "there is no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)";
+    if (!makeFolders(path)) return path + ": cannot make its folder: " + std::strerror(errno);
+    // Written beside the file and renamed over it, so a reader sees the old or the new whole.
+    const std::string temporary = path + ".new-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << formatSettings(settings);
+        out.flush();
+        if (!out) {
+            const int why = errno;
+            std::remove(temporary.c_str());
+            return path + ": cannot be written: " + std::strerror(why);
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int why = errno;
+        std::remove(temporary.c_str());
+        return path + ": cannot be written: " + std::strerror(why);
+    }
+    return {};
+}
