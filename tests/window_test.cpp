@@ -9,11 +9,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -225,30 +229,86 @@ TEST(RoomCornerIcon, ShowsTheRoomInItsColours) {
 
 // ---- The bell ---------------------------------------------------------------------------
 
+namespace {
+
+// Waits (a few seconds at most) for a beep's thread to finish.
+void waitForQuiet(const Bell& bell) {
+    for (int i = 0; i < 500 && bell.sounding(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace
+
 TEST(Bell, OpensTheSoundDeviceForABeepAndClosesItAfterwards) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Bell bell;
-    EXPECT_FALSE(bell.deadline());
-    bell.ring(std::chrono::steady_clock::now());
+    bell.ring();
     // A second ring while the first sounds adds no second beep and no second device.
-    bell.ring(std::chrono::steady_clock::now());
+    bell.ring();
     EXPECT_EQ(bell.rings(), 2);
-    ASSERT_TRUE(bell.deadline());
-    for (int i = 0; i < 100 && bell.deadline(); ++i) {
-        std::this_thread::sleep_until(*bell.deadline());
-        bell.settle(std::chrono::steady_clock::now());
-    }
-    EXPECT_FALSE(bell.deadline());
+    waitForQuiet(bell);
+    EXPECT_FALSE(bell.sounding());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(Bell, IsSilentWithoutASoundDevice) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Bell bell;
-    bell.ring(std::chrono::steady_clock::now());
-    bell.ring(std::chrono::steady_clock::now());
+    bell.ring();
+    waitForQuiet(bell);
+    bell.ring();
     EXPECT_EQ(bell.rings(), 2);
-    EXPECT_FALSE(bell.deadline());
+    EXPECT_FALSE(bell.sounding()) << "no device: the second ring starts nothing";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// The sound device can take a tenth of a second to open; the game's thread must not wait for
+// it. A beep that holds until the test lets it go shows where it runs and that ring returned
+// before it was over.
+TEST(Bell, TheBeepPlaysOnItsOwnThreadAndABurstIsOneBeep) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+    int beeps = 0;
+    std::thread::id beepThread;
+    Bell bell([&](const std::atomic<bool>&) {
+        std::unique_lock<std::mutex> held(lock);
+        ++beeps;
+        beepThread = std::this_thread::get_id();
+        changed.notify_all();
+        changed.wait_for(held, std::chrono::seconds(5), [&] { return released; });
+        return true;
+    });
+    bell.ring();
+    bell.ring();
+    bell.ring();
+    {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait_for(held, std::chrono::seconds(5), [&] { return beeps > 0; });
+        EXPECT_TRUE(bell.sounding()) << "ring waited for the beep to end";
+        EXPECT_NE(beepThread, std::this_thread::get_id());
+        released = true;
+        changed.notify_all();
+    }
+    waitForQuiet(bell);
+    EXPECT_EQ(beeps, 1);
+    bell.ring();
+    waitForQuiet(bell);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(bell.rings(), 4);
+}
+
+TEST(Bell, GoingAwayCutsABeepShort) {
+    std::atomic<bool> stopped{false};
+    {
+        Bell bell([&](const std::atomic<bool>& stop) {
+            for (int i = 0; i < 500 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stopped = stop.load();
+            return true;
+        });
+        bell.ring();
+    }
+    EXPECT_TRUE(stopped);
 }
 
 // ---- The window -------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The bell.
 #include "platform/sdl/bell.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,7 +13,8 @@ constexpr int TONE_HZ = 800;
 constexpr int TONE_MS = 200;
 constexpr std::int16_t AMPLITUDE = 6000;
 // Long enough for the device's own buffer to drain after the last queued sample.
-constexpr auto CLOSE_MARGIN = std::chrono::milliseconds(150);
+constexpr int DRAIN_MS = 150;
+constexpr int LOOK_MS = 10;
 
 // The beep at `rate` samples a second, mono. The first and last millisecond ramp so that
 // the start and end do not click louder than the tone.
@@ -28,11 +31,13 @@ std::vector<std::int16_t> squareWave(int rate) {
     return wave;
 }
 
-}  // namespace
+// Sleeps in short steps until `done` holds or `stop` is set.
+template <typename Done>
+void waitUntil(const std::atomic<bool>& stop, Done done) {
+    while (!stop && !done()) SDL_Delay(LOOK_MS);
+}
 
-Bell::~Bell() { close(); }
-
-bool Bell::open() {
+bool sdlBeep(const std::atomic<bool>& stop) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -40,45 +45,42 @@ bool Bell::open() {
     want.channels = 1;
     want.samples = 1024;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     std::vector<std::int16_t> wave = squareWave(have.freq);
-    SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof wave[0]));
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_QueueAudio(device, wave.data(), static_cast<Uint32>(wave.size() * sizeof wave[0]));
+    SDL_PauseAudioDevice(device, 0);
+    waitUntil(stop, [device] { return SDL_GetQueuedAudioSize(device) == 0; });
+    const Uint32 drained = SDL_GetTicks() + DRAIN_MS;
+    waitUntil(stop, [drained] { return SDL_TICKS_PASSED(SDL_GetTicks(), drained); });
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
 }
 
-void Bell::close() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device_ = 0;
+}  // namespace
+
+Bell::Bell() : Bell(sdlBeep) {}
+
+Bell::Bell(Beep beep) : beep_(std::move(beep)) {}
+
+Bell::~Bell() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
 }
 
-void Bell::ring(TimePoint now) {
+void Bell::ring() {
     ++rings_;
-    if (unavailable_ || device_ != 0) return;
-    if (!open()) {
-        unavailable_ = true;
-        return;
-    }
-    soundingUntil_ = now + std::chrono::milliseconds(TONE_MS) + CLOSE_MARGIN;
-}
-
-void Bell::settle(TimePoint now) {
-    if (device_ == 0 || now < soundingUntil_) return;
-    if (SDL_GetQueuedAudioSize(device_) == 0) {
-        close();
-        return;
-    }
-    // A device that plays slower than the clock: look again a little later.
-    soundingUntil_ = now + CLOSE_MARGIN;
-}
-
-std::optional<Bell::TimePoint> Bell::deadline() const {
-    if (device_ == 0) return std::nullopt;
-    return soundingUntil_;
+    if (unavailable_ || sounding_) return;
+    // The last beep's thread has finished: sounding_ is cleared as its very last step.
+    if (thread_.joinable()) thread_.join();
+    sounding_ = true;
+    thread_ = std::thread([this] {
+        if (!beep_(stop_)) unavailable_ = true;
+        sounding_ = false;
+    });
 }

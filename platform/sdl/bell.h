@@ -1,38 +1,42 @@
-// The bell: a short square-wave beep like the PC speaker's, through SDL audio. The device is
-// opened on a ring and closed once the beep has played, so a run that never beeps never
-// touches the sound system and a quiet run keeps no audio thread. With no audio device the
-// bell is silent.
+// The bell: a short square-wave beep like the PC speaker's, through SDL audio. Each beep plays
+// on a thread of its own, which opens the sound device, plays the beep and closes the device
+// again: opening a sound system can take a tenth of a second, and the game never waits for it.
+// A run that never beeps never touches the sound system, and a quiet run keeps no audio
+// thread. With no audio device the bell is silent.
 #pragma once
 
-#include <SDL2/SDL.h>
-
-#include <chrono>
-#include <optional>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 class Bell {
 public:
-    using TimePoint = std::chrono::steady_clock::time_point;
+    // One whole beep, from opening the sound device to closing it, run on the beep's thread:
+    // true when it sounded, false when there is no sound device (the bell then stays silent
+    // for the rest of the run). It ends early, closing the device, once `stop` is set.
+    using Beep = std::function<bool(const std::atomic<bool>& stop)>;
 
-    Bell() = default;
+    // The beep through SDL audio. SDL must be initialised for as long as the bell lives.
+    Bell();
+    explicit Bell(Beep beep);
     Bell(const Bell&) = delete;
     Bell& operator=(const Bell&) = delete;
+    // Cuts short a beep still sounding and waits for its thread.
     ~Bell();
 
-    // A beep, unless one is still sounding (a burst of rings makes one beep, not a queue).
-    void ring(TimePoint now);
-    // Closes the device once the beep is over.
-    void settle(TimePoint now);
-    // When settle has work to do, if ever.
-    std::optional<TimePoint> deadline() const;
+    // Starts a beep and returns at once, unless one is still sounding (a burst of rings makes
+    // one beep, not a queue) or there is no sound device.
+    void ring();
     // Every ring, heard or not.
     int rings() const { return rings_; }
+    // A beep is still on its thread.
+    bool sounding() const { return sounding_; }
 
 private:
-    bool open();
-    void close();
-
-    SDL_AudioDeviceID device_ = 0;
-    bool unavailable_ = false;
-    TimePoint soundingUntil_{};
+    Beep beep_;
+    std::thread thread_;
+    std::atomic<bool> sounding_{false};
+    std::atomic<bool> unavailable_{false};
+    std::atomic<bool> stop_{false};
     int rings_ = 0;
 };

@@ -208,7 +208,7 @@ void WindowPlatform::act(const KeyAction& action, Clock::time_point now) {
     switch (action.kind) {
         case KeyAction::Kind::key:
             // A full queue refuses the key with the bell, as the PC did.
-            if (!queue_.push({action.key, now})) bell_.ring(now);
+            if (!queue_.push({action.key, now})) bell_.ring();
             break;
         case KeyAction::Kind::screenshot:
             saveScreenshot(now);
@@ -220,12 +220,11 @@ void WindowPlatform::act(const KeyAction& action, Clock::time_point now) {
 }
 
 void WindowPlatform::settle(Clock::time_point now) {
-    bell_.settle(now);
     if (display_->settle(now)) reportLatency(Clock::now(), true);
 }
 
 std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
-    return earliest(display_->deadline(), bell_.deadline());
+    return display_->deadline();
 }
 
 void WindowPlatform::saveScreenshot(Clock::time_point now) {
@@ -254,7 +253,7 @@ TimeOfDay WindowPlatform::timeOfDay() {
     return options_.frozenClock ? *options_.frozenClock : clock_.now();
 }
 
-void WindowPlatform::bell() { bell_.ring(Clock::now()); }
+void WindowPlatform::bell() { bell_.ring(); }
 
 void WindowPlatform::pause(int milliseconds) {
     handleEventsUntil(Clock::now() + std::chrono::milliseconds(milliseconds), false);

@@ -1,6 +1,7 @@
 // The window back end's platform: SDL events feed the key queue, the display shows the game's
-// screen, the bell beeps. Everything happens on the game's thread, inside the calls the game
-// makes; between them the process sleeps in SDL's event wait.
+// screen, the bell beeps. Everything but a beep (on a thread of its own) happens on the game's
+// thread, inside the calls the game makes; between them the process sleeps in SDL's event
+// wait.
 #pragma once
 
 #include <SDL2/SDL.h>
