@@ -1,43 +1,54 @@
-// Room frames against a floor measured in the same run: one std::memset of the raster. The
-// "x_floor" counter is the time of one iteration as a multiple of that floor.
+// Room frames and the window's present path against floors measured in the same run: one
+// std::memset of the raster, or of the window's pixels. The "x_floor" counter is the time of
+// one iteration as a multiple of its floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "game/briefcase.h"
 #include "game/corridor.h"
 #include "platform/headless/headless_platform.h"
 #include "services/graphics.h"
+#if VORNHAM_WINDOW
+#include "platform/frame.h"
+#include "platform/sdl/scaler.h"
+#endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The best of several timed batches of raster clears, in nanoseconds per clear.
-double floorNanoseconds() {
-    static const double floor = [] {
-        Screen s;
-        double best = 1e30;
-        for (int batch = 0; batch < 20; ++batch) {
-            auto start = Clock::now();
-            for (int i = 0; i < 200; ++i) {
-                std::memset(s.raster.data(), i & 15, s.raster.size());
-                benchmark::ClobberMemory();
-            }
-            double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / 200;
-            best = std::min(best, ns);
+// The best of several timed batches of clears of `bytes` bytes, in nanoseconds per clear;
+// measured once per size.
+double floorNanoseconds(std::size_t bytes) {
+    static std::map<std::size_t, double> floors;
+    if (auto known = floors.find(bytes); known != floors.end()) return known->second;
+    std::vector<std::uint8_t> block(bytes);
+    const int perBatch = static_cast<int>(std::clamp<std::size_t>((std::size_t{50} << 20) / bytes, 4, 200));
+    double best = 1e30;
+    for (int batch = 0; batch < 20; ++batch) {
+        auto start = Clock::now();
+        for (int i = 0; i < perBatch; ++i) {
+            std::memset(block.data(), i & 15, bytes);
+            benchmark::ClobberMemory();
         }
-        return best;
-    }();
-    return floor;
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / perBatch;
+        best = std::min(best, ns);
+    }
+    return floors[bytes] = best;
 }
 
-void reportRatio(benchmark::State& state, Clock::duration spent) {
+constexpr std::size_t RASTER_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
+
+void reportRatio(benchmark::State& state, Clock::duration spent, std::size_t floorBytes = RASTER_BYTES) {
     double perIteration = std::chrono::duration<double, std::nano>(spent).count() /
                           static_cast<double>(state.iterations());
-    state.counters["x_floor"] = perIteration / floorNanoseconds();
+    state.counters["x_floor"] = perIteration / floorNanoseconds(floorBytes);
 }
 
 void BM_RasterClearFloor(benchmark::State& state) {
@@ -84,6 +95,43 @@ void BM_BriefcasePass(benchmark::State& state) {
     reportRatio(state, Clock::now() - start);
 }
 BENCHMARK(BM_BriefcasePass)->Arg(1)->Arg(5)->Arg(9);
+
+#if VORNHAM_WINDOW
+// The window's present path for a room frame: the raster through its palette, the letterbox
+// border filled, and the frame scaled into the rest of a width x height window. Its floor is
+// one memset of the window's pixels.
+void BM_Present(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    HeadlessPlatform platform{HeadlessOptions{}};
+    Machine m(platform);
+    setGraphicsMode(m);
+    drawCorridorFrame(m, CorridorState{4, 10, 10});
+    std::vector<std::uint32_t> frame(RASTER_BYTES);
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
+    FrameScaler scaler(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const Rect picture = letterbox(width, height);
+    const auto pitch = static_cast<std::size_t>(width);
+    auto start = Clock::now();
+    for (auto _ : state) {
+        convertFrame(m.screen, frame);
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* row = window.data() + static_cast<std::size_t>(y) * pitch;
+            if (y < picture.y || y >= picture.y + picture.h) {
+                std::fill(row, row + width, 0xFF000000u);
+                continue;
+            }
+            std::fill(row, row + picture.x, 0xFF000000u);
+            std::fill(row + picture.x + picture.w, row + width, 0xFF000000u);
+        }
+        scaler.scale(frame.data(), window.data() + static_cast<std::size_t>(picture.y) * pitch + picture.x,
+                     pitch, picture.w, picture.h);
+        benchmark::ClobberMemory();
+    }
+    reportRatio(state, Clock::now() - start, window.size() * sizeof(std::uint32_t));
+}
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160});
+#endif
 
 }  // namespace
 

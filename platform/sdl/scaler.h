@@ -34,6 +34,14 @@ AxisTaps coverageTaps(int sourceSize, int destSize);
 
 class FrameScaler {
 public:
+    // A destination pixel covering source pixels `first` and `second` (its neighbour, or
+    // itself at the far edge), `weight` 256ths of it from the second.
+    struct Pair {
+        std::uint16_t first = 0;
+        std::uint16_t second = 0;
+        std::uint16_t weight = 0;
+    };
+
     FrameScaler(int sourceWidth, int sourceHeight);
 
     // Scales `source` (sourceWidth x sourceHeight 0xAARRGGBB words, row-major) into a
@@ -43,6 +51,8 @@ public:
 
 private:
     void resize(int destWidth, int destHeight);
+    void widen(const std::uint32_t* in, std::uint32_t* out) const;
+    void blendRows(std::uint32_t from, std::uint32_t to, std::uint32_t* out);
 
     int sourceWidth_;
     int sourceHeight_;
@@ -50,5 +60,9 @@ private:
     int destHeight_ = 0;
     AxisTaps columns_;
     AxisTaps rows_;
+    std::vector<Pair> columnPairs_;  // empty unless every column is a pair
+    // With pairs: the first destination column whose pair starts at source column s or later,
+    // for s in 0..sourceWidth.
+    std::vector<std::uint32_t> columnStart_;
     std::vector<std::uint32_t> widened_;  // every source row scaled to the destination width
 };
