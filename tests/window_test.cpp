@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -172,6 +173,52 @@ TEST(FrameScaler, ShrinkingAveragesTheCoveredPixels) {
     for (std::uint32_t pixel : dest) {
         ASSERT_NEAR(channel(pixel, 16), 128, 1);
         ASSERT_NEAR(channel(pixel, 8), 128, 1);
+    }
+}
+
+// The exact area average, worked out in real numbers from the pixel boundaries: window pixel
+// (i, j) of a W x H window covers source x in [i*640/W, (i+1)*640/W) and likewise down. The
+// scaler takes the shares in 256ths and rounds twice (across, then down), so each channel may
+// be up to two off.
+TEST(FrameScaler, EveryPixelIsTheAverageOfTheAreaItCovers) {
+    std::vector<std::uint32_t> source(640 * 350);
+    unsigned seed = 12345;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            // Runs of one colour broken now and then, as in the game's pictures.
+            const bool keep = x > 0 && (seed >> 16) % 8 != 0;
+            source[y * 640 + x] = keep ? source[y * 640 + x - 1] : argb(static_cast<EgaColor>((seed >> 20) % 64));
+        }
+    auto covered = [](int i, int from, int to) {
+        return std::pair{static_cast<double>(i) * from / to, static_cast<double>(i + 1) * from / to};
+    };
+    for (auto [width, height] : {std::pair{1440, 1080}, {2880, 2160}, {640, 480}, {641, 351},
+                                 {320, 175}, {1000, 300}}) {
+        FrameScaler scaler(640, 350);
+        std::vector<std::uint32_t> dest(static_cast<std::size_t>(width) * height);
+        scaler.scale(source.data(), dest.data(), width, width, height);
+        int worst = 0;
+        for (int j = 0; j < height; j += 7) {
+            auto [top, bottom] = covered(j, 350, height);
+            for (int i = 0; i < width; i += 3) {
+                auto [left, right] = covered(i, 640, width);
+                double sum[3] = {};
+                for (int y = static_cast<int>(top); y < bottom && y < 350; ++y) {
+                    const double dy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
+                    for (int x = static_cast<int>(left); x < right && x < 640; ++x) {
+                        const double dx = std::min<double>(x + 1, right) - std::max<double>(x, left);
+                        for (int c = 0; c < 3; ++c) sum[c] += dx * dy * channel(source[y * 640 + x], 8 * c);
+                    }
+                }
+                const double area = (right - left) * (bottom - top);
+                for (int c = 0; c < 3; ++c) {
+                    const double off = std::abs(channel(dest[static_cast<std::size_t>(j) * width + i], 8 * c) - sum[c] / area);
+                    worst = std::max(worst, static_cast<int>(std::ceil(off - 1e-9)));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << width << " x " << height;
     }
 }
 
