@@ -1,6 +1,7 @@
 // Room frames and the window's present path against floors measured in the same run: one
 // std::memset of the raster, or of the window's pixels. The "x_floor" counter is the time of
-// one iteration as a multiple of its floor.
+// one iteration as a multiple of its floor. Both are the best of timed batches, so that a busy
+// machine, which slows some batches, skews the figure and its floor alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,41 +25,80 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The best of several timed batches of clears of `bytes` bytes, in nanoseconds per clear;
-// measured once per size.
+// measured once per size. The first use comes at the start of the run, while the processor
+// may still be speeding up: rounds of batches are timed until one brings no gain.
 double floorNanoseconds(std::size_t bytes) {
     static std::map<std::size_t, double> floors;
     if (auto known = floors.find(bytes); known != floors.end()) return known->second;
-    std::vector<std::uint8_t> block(bytes);
+    // Aligned as the raster is, so that the floor is a clear of the raster.
+    struct alignas(64) Line {
+        std::uint8_t bytes[64];
+    };
+    std::vector<Line> lines((bytes + 63) / 64);
+    auto* block = lines.front().bytes;
     const int perBatch = static_cast<int>(std::clamp<std::size_t>((std::size_t{50} << 20) / bytes, 4, 200));
-    double best = 1e30;
-    for (int batch = 0; batch < 20; ++batch) {
-        auto start = Clock::now();
-        for (int i = 0; i < perBatch; ++i) {
-            std::memset(block.data(), i & 15, bytes);
-            benchmark::ClobberMemory();
+    auto round = [&] {
+        double best = 1e30;
+        for (int batch = 0; batch < 20; ++batch) {
+            auto start = Clock::now();
+            for (int i = 0; i < perBatch; ++i) {
+                std::memset(block, i & 15, bytes);
+                benchmark::ClobberMemory();
+            }
+            double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / perBatch;
+            best = std::min(best, ns);
         }
-        double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / perBatch;
-        best = std::min(best, ns);
+        return best;
+    };
+    double best = round();
+    for (int rounds = 1; rounds < 20; ++rounds) {
+        const double next = round();
+        if (next > best * 0.99) break;
+        best = next;
     }
     return floors[bytes] = best;
 }
 
 constexpr std::size_t RASTER_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
 
-void reportRatio(benchmark::State& state, Clock::duration spent, std::size_t floorBytes = RASTER_BYTES) {
-    double perIteration = std::chrono::duration<double, std::nano>(spent).count() /
-                          static_cast<double>(state.iterations());
-    state.counters["x_floor"] = perIteration / floorNanoseconds(floorBytes);
+// The iterations of a benchmark timed in batches; the best batch gives the time of one.
+class BestBatch {
+public:
+    explicit BestBatch(int perBatch) : perBatch_(perBatch) {}
+    // Call once at the end of every iteration.
+    void tick() {
+        if (++count_ < perBatch_) return;
+        const Clock::time_point now = Clock::now();
+        best_ = std::min(best_, std::chrono::duration<double, std::nano>(now - start_).count() / perBatch_);
+        start_ = now;
+        count_ = 0;
+    }
+    double nanoseconds() const { return best_; }
+
+private:
+    int perBatch_;
+    int count_ = 0;
+    Clock::time_point start_ = Clock::now();
+    double best_ = 1e30;
+};
+
+// x_floor, and the two times it is the ratio of (best_ns, floor_ns), so a run can be read
+// against another.
+void reportRatio(benchmark::State& state, const BestBatch& timer, std::size_t floorBytes = RASTER_BYTES) {
+    state.counters["x_floor"] = timer.nanoseconds() / floorNanoseconds(floorBytes);
+    state.counters["best_ns"] = timer.nanoseconds();
+    state.counters["floor_ns"] = floorNanoseconds(floorBytes);
 }
 
 void BM_RasterClearFloor(benchmark::State& state) {
     Screen s;
-    auto start = Clock::now();
+    BestBatch timer(200);
     for (auto _ : state) {
         std::memset(s.raster.data(), 0, s.raster.size());
         benchmark::ClobberMemory();
+        timer.tick();
     }
-    reportRatio(state, Clock::now() - start);
+    reportRatio(state, timer);
 }
 BENCHMARK(BM_RasterClearFloor);
 
@@ -69,12 +109,13 @@ void BM_RoomFrame(benchmark::State& state) {
     CorridorState corridor{static_cast<std::int16_t>(state.range(0)),
                            static_cast<std::int16_t>(state.range(1)),
                            static_cast<std::int16_t>(state.range(2))};
-    auto start = Clock::now();
+    BestBatch timer(16);
     for (auto _ : state) {
         drawCorridorFrame(m, corridor);
         benchmark::ClobberMemory();
+        timer.tick();
     }
-    reportRatio(state, Clock::now() - start);
+    reportRatio(state, timer);
 }
 // The start (corner off the screen, four fills), a centred corner, corners left and right.
 BENCHMARK(BM_RoomFrame)->Args({1, 10, 10})->Args({4, 10, 10})->Args({7, 3, 15})->Args({10, 18, 2});
@@ -87,12 +128,13 @@ void BM_BriefcasePass(benchmark::State& state) {
     setGraphicsMode(m);
     const Inventory inventory = {5, 5, 5, 50, 10, 20};
     auto selection = static_cast<std::int16_t>(state.range(0));
-    auto start = Clock::now();
+    BestBatch timer(4);
     for (auto _ : state) {
         drawBriefcase(m, inventory, selection);
         benchmark::ClobberMemory();
+        timer.tick();
     }
-    reportRatio(state, Clock::now() - start);
+    reportRatio(state, timer);
 }
 BENCHMARK(BM_BriefcasePass)->Arg(1)->Arg(5)->Arg(9);
 
@@ -112,7 +154,7 @@ void BM_Present(benchmark::State& state) {
     FrameScaler scaler(SCREEN_WIDTH, SCREEN_HEIGHT);
     const Rect picture = letterbox(width, height);
     const auto pitch = static_cast<std::size_t>(width);
-    auto start = Clock::now();
+    BestBatch timer(4);
     for (auto _ : state) {
         convertFrame(m.screen, frame);
         for (int y = 0; y < height; ++y) {
@@ -127,8 +169,9 @@ void BM_Present(benchmark::State& state) {
         scaler.scale(frame.data(), window.data() + static_cast<std::size_t>(picture.y) * pitch + picture.x,
                      pitch, picture.w, picture.h);
         benchmark::ClobberMemory();
+        timer.tick();
     }
-    reportRatio(state, Clock::now() - start, window.size() * sizeof(std::uint32_t));
+    reportRatio(state, timer, window.size() * sizeof(std::uint32_t));
 }
 BENCHMARK(BM_Present)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160});
 #endif

@@ -19,6 +19,9 @@ namespace {
 constexpr int X_MAX = SCREEN_WIDTH - 1;
 constexpr int Y_MAX = SCREEN_HEIGHT - 1;
 
+// A byte in every lane of a word: ONES * b holds b eight times.
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+
 // Coordinates are 16-bit; a wider argument keeps its low 16 bits, as in the game's arithmetic.
 std::int16_t coordinate(int v) { return static_cast<std::int16_t>(v); }
 
@@ -158,15 +161,35 @@ template <typename PlotRun>
 void stepFlat(int x, int y, int major, int minor, int s, PlotRun plotRun) {
     int e = 4 * minor - major;
     int remaining = major + 1;
+    // A level segment is one run.
+    if (minor == 0) {
+        plotRun(x, y, remaining);
+        return;
+    }
+    // The first run is counted step by step. After a side step e lies in
+    // [4 (minor - major), 4 (minor - major) + 4 minor), so every later run has one of two
+    // lengths, q or q + 1 pixels, q = ceil((major - minor) / minor): one comparison tells
+    // which, with e where the step-by-step count would leave it.
+    int n = 1;
+    for (; e < 0 && n < remaining; ++n) e += 4 * minor;
+    const int q = (major - minor + minor - 1) / minor;
     for (;;) {
-        int n = 1;
-        for (; e < 0 && n < remaining; ++n) e += 4 * minor;
         plotRun(x, y, n);
         remaining -= n;
         if (remaining == 0) return;
         x += n;
         y += s;
         e += 4 * (minor - major);
+        const int shorter = e + 4 * minor * (q - 1);
+        if (shorter >= 0) {
+            n = q;
+            e = shorter;
+        } else {
+            n = q + 1;
+            e = shorter + 4 * minor;
+        }
+        // The last run stops at the segment's end.
+        n = std::min(n, remaining);
     }
 }
 
@@ -196,21 +219,31 @@ void walkSegment(Point a, Point b, PlotRun plotRun) {
     else stepSteep(a.x, a.y, dy, dx, s, plotRun);
 }
 
+// n >= 2 pixels of one attribute. A call of memset costs more than a few stores, so runs of up
+// to 16 are two stores of a word that overlap in the middle.
+void storeRun(Attribute* p, int n, Attribute attribute) {
+    auto twoStores = [&](auto word) {
+        word = static_cast<decltype(word)>(ONES * attribute);
+        std::memcpy(p, &word, sizeof word);
+        std::memcpy(p + n - static_cast<int>(sizeof word), &word, sizeof word);
+    };
+    if (n <= 3) twoStores(std::uint16_t{});
+    else if (n <= 7) twoStores(std::uint32_t{});
+    else if (n <= 16) twoStores(std::uint64_t{});
+    else std::memset(p, attribute, static_cast<std::size_t>(n));
+}
+
 // A line clipped and drawn, leaving the graphics point alone.
 void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attribute,
                      std::source_location site) {
     const auto segment = clipSegment({coordinate(x1), coordinate(y1)}, {coordinate(x2), coordinate(y2)}, site);
     if (!segment) return;
     // The raster and attribute are captured by value: a store of a byte may alias anything
-    // reached through a reference, which would reload them for every pixel. Short runs are
-    // stored directly; a call of memset costs more than a few stores.
+    // reached through a reference, which would reload them for every pixel.
     walkSegment(segment->p, segment->q, [raster = s.raster.data(), attribute](int x, int y, int n) {
         Attribute* p = raster + y * SCREEN_WIDTH + x;
-        if (n <= 8) {
-            for (int i = 0; i < n; ++i) p[i] = attribute;
-        } else {
-            std::memset(p, attribute, static_cast<std::size_t>(n));
-        }
+        if (n == 1) *p = attribute;
+        else storeRun(p, n, attribute);
     });
 }
 
@@ -268,7 +301,6 @@ namespace {
 
 // Row scans for the border attribute. Eight pixels are tested at a time where a whole word
 // can be skipped; the pixel loop then finds the exact position.
-constexpr std::uint64_t ONES = 0x0101010101010101ULL;
 constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
 
 std::uint64_t load8(const Attribute* p) {
@@ -315,10 +347,14 @@ public:
         if (queue_.size() != capacity_) queue_.resize(capacity_);
     }
 
+    // The seed's run goes down through the queue and up at once: its upward entry is put in
+    // front of the downward one and taken first, so the queue holds what it would if the
+    // upward one were processed without queueing (the fill has room for two entries), and
+    // every entry is processed in one place.
     void run(int x, int y) {
         const Run seed = paintRun(y, x, true);
         put(seed, y, false);
-        process(seed, y, true);
+        putFirst(seed, y, true);
         while (count_ > 0) processFront();
     }
 
@@ -370,6 +406,13 @@ private:
         std::size_t tail = head_ + count_;
         if (tail >= capacity_) tail -= capacity_;
         queue_[tail] = entry(r, y, up);
+        ++count_;
+    }
+
+    // At the front of the queue; only with room left (the seed's entries).
+    void putFirst(Run r, int y, bool up) {
+        head_ = head_ == 0 ? capacity_ - 1 : head_ - 1;
+        queue_[head_] = entry(r, y, up);
         ++count_;
     }
 

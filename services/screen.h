@@ -34,8 +34,9 @@ struct TextCursor {
 };
 
 struct Screen {
-    // Row-major: pixel (x, y) is raster[y * SCREEN_WIDTH + x].
-    std::array<Attribute, static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT> raster{};
+    // Row-major: pixel (x, y) is raster[y * SCREEN_WIDTH + x]. Each row starts on a cache line
+    // (640 is a multiple of 64), which the drawing's row scans and fills run faster on.
+    alignas(64) std::array<Attribute, static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT> raster{};
     std::array<EgaColor, 16> palette = DEFAULT_PALETTE;
     EgaColor borderColor = 0;
     bool modeActive = false;
