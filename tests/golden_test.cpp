@@ -118,13 +118,15 @@ TEST_P(GoldenPicture, IsTheCommittedOne) {
     if (updating()) {
         std::ofstream(golden, std::ios::binary) << picture;
         ASSERT_EQ(fileText(golden), picture) << "could not write " << golden;
-        return;
+    } else {
+        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; the new picture is " << shot;
+        // ASSERT_TRUE rather than ASSERT_EQ: the bytes of two PNGs tell a reader nothing.
+        ASSERT_TRUE(fileText(golden) == picture)
+            << c.file << " differs from the game's picture, kept at " << shot
+            << ". If the change is meant, run tools/update_golden.sh and commit the new pictures.";
     }
-    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; the new picture is " << shot;
-    // EXPECT_TRUE rather than EXPECT_EQ: the bytes of two PNGs tell a reader nothing.
-    EXPECT_TRUE(fileText(golden) == picture)
-        << c.file << " differs from the game's picture, kept at " << shot
-        << ". If the change is meant, run tools/update_golden.sh and commit the new pictures.";
+    // Only a picture that differs is kept, for a look.
+    fs::remove_all(shot.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenPictures, GoldenPicture, testing::ValuesIn(allCases()), CaseName{});
