@@ -32,13 +32,13 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-std::string writeScreenPng(const Screen& screen, const std::string& path) {
+std::string writePicturePng(const Picture& picture, const std::string& path) {
     // Two attributes per byte, the left pixel in the high nibble (bit depth 4).
     std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_WIDTH / 2) * SCREEN_HEIGHT);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; x += 2)
             rows[static_cast<std::size_t>(y) * (SCREEN_WIDTH / 2) + x / 2] =
-                static_cast<png_byte>((screen.at(x, y) & 15) << 4 | (screen.at(x + 1, y) & 15));
+                static_cast<png_byte>((picture.at(x, y) & 15) << 4 | (picture.at(x + 1, y) & 15));
 
     std::string why;
     PngFile out;
@@ -55,7 +55,7 @@ std::string writeScreenPng(const Screen& screen, const std::string& path) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
-        Rgb c = rgbOf(screen.palette[static_cast<std::size_t>(i)]);
+        Rgb c = rgbOf(picture.palette[static_cast<std::size_t>(i)]);
         palette[i] = {c.r, c.g, c.b};
     }
     png_set_PLTE(out.png, out.info, palette, 16);

@@ -1,10 +1,10 @@
-// The indexed PNG of a screen: 640 x 350, colour type 3, bit depth 4, PLTE the 16 colours of
-// the current palette, pixel values the attributes.
+// The indexed PNG of a picture: 640 x 350, colour type 3, bit depth 4, PLTE the 16 colours of
+// its palette, pixel values the attributes. Used by key-script shots and screenshots.
 #pragma once
 
 #include <string>
 
-#include "services/screen.h"
+#include "platform/picture.h"
 
-// Writes the screen to `path`. Returns an empty string on success, else why it failed.
-std::string writeScreenPng(const Screen& screen, const std::string& path);
+// Writes the picture to `path`. Returns an empty string on success, else why it failed.
+std::string writePicturePng(const Picture& picture, const std::string& path);

@@ -18,20 +18,12 @@ const Inventory START = {5, 5, 5, 50, 10, 20};
 constexpr TimeOfDay NOON{12, 0, 0, 0};
 
 // A machine whose clock stands at noon, with the mode entered.
-struct NoonMachine {
-    HeadlessPlatform platform;
-    Machine m;
-    NoonMachine() : platform(scriptedOptions("", NOON)), m(platform) {
-        setGraphicsMode(m);
-    }
+struct NoonMachine : ScriptedMachine {
+    NoonMachine() : ScriptedMachine("", NOON) { setGraphicsMode(m); }
 };
 
-struct GameRun {
-    HeadlessPlatform platform;
-    Machine m;
-    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys, NOON)), m(platform) {
-        startProgram(m);
-    }
+struct GameRun : ScriptedMachine {
+    explicit GameRun(std::string_view keys) : ScriptedMachine(keys, NOON) { startProgram(m); }
 };
 
 int cursorColumn(const Screen& s) {

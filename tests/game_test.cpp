@@ -8,13 +8,8 @@
 
 namespace {
 
-struct GameRun {
-    HeadlessPlatform platform;
-    Machine m;
-    int status = -1;
-    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys)), m(platform) {
-        status = startProgram(m);
-    }
+struct GameRun : ScriptedMachine {
+    explicit GameRun(std::string_view keys) : ScriptedMachine(keys) { startProgram(m); }
 };
 
 // The frame a fresh machine draws for a state.
@@ -35,7 +30,7 @@ void expectRoom(const Screen& s, const CorridorState& state) {
 
 TEST(Game, EnterOpensTheRoomAtItsStart) {
     GameRun run("<Enter>");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.m.faultNumber, 0);
     expectRoom(run.m.screen, CorridorState{});
 }
 
@@ -66,9 +61,10 @@ TEST(Game, TypedLettersAndOtherKeysOnlyRedraw) {
 TEST(Game, XEndsAtOnceInEitherCase) {
     for (const char* keys : {"<Enter>x<Up>", "<Enter>X<Up>"}) {
         GameRun run(keys);
-        EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.m.faultNumber, 0);
-        EXPECT_EQ(run.platform.output(), "");
+        // The key after x is never taken.
+        EXPECT_EQ(run.platform.stepsLeft(), 1u);
+        EXPECT_EQ(run.host.output(), "");
         expectRoom(run.m.screen, CorridorState{});
     }
 }

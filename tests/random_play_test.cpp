@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "forwarding_platform.h"
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "platform/headless/headless_platform.h"
+#include "machine_fixture.h"
 #include "reference_game.h"
 #include "services/graphics.h"
+#include "test_platforms.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORNHAM_ASAN 1
@@ -148,7 +148,7 @@ public:
         return key;
     }
 
-    void present(const Screen& screen) override {
+    void present(const Picture& screen) override {
         inner().present(screen);
         if (game_.stage != reference::Game::Stage::room) return;
         if (!drawn_ || !(*drawn_ == game_.room)) {
@@ -191,16 +191,13 @@ private:
 }  // namespace
 
 TEST(RandomPlay, EveryRoomFrameIsTheFrameOfThePositionTheKeysLeadTo) {
-    HeadlessOptions options;
-    options.script = KeyMaker(20240607).make();
-    options.frozenClock = TimeOfDay{12, 0, 0, 0};
-    auto headless = std::make_unique<HeadlessPlatform>(options);
-    RoomWatch watch(*headless);
+    auto run = std::make_unique<ScriptedMachine>(ScriptedRun{KeyMaker(20240607).make(), TimeOfDay{12, 0, 0, 0}});
+    RoomWatch watch(run->platform);
     auto m = std::make_unique<Machine>(watch);
 
-    EXPECT_EQ(startProgram(*m), 0);
+    startProgram(*m);
     EXPECT_EQ(m->faultNumber, 0);
-    EXPECT_EQ(headless->stepsLeft(), 0u) << "the run ended before the last key";
+    EXPECT_EQ(run->platform.stepsLeft(), 0u) << "the run ended before the last key";
     EXPECT_EQ(watch.game().stage, reference::Game::Stage::ended);
     EXPECT_GT(watch.frames(), KEYS / 2);
     EXPECT_EQ(watch.wrongFrames(), 0) << "of " << watch.frames() << " room frames";

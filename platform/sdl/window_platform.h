@@ -3,18 +3,15 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
-#include "platform/script.h"
 
-// Once the key script is used up the real keyboard takes over.
-struct WindowOptions : ScriptedRun {
+struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
     std::string shotDir = ".";  // where Print Screen saves
+    StreamFacts streams;
 };
 
 // The window back end, or nullptr with a one-line reason when no window can be opened (no
