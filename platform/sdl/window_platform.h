@@ -16,5 +16,6 @@ struct WindowOptions {
 
 // The window back end, or nullptr with a one-line reason when no window can be opened (no
 // display, for one). With VORNHAM_LATENCY=1 in the environment it reports on standard error,
-// for every key, the time from its arrival to the picture that answers it.
+// for every key typed in the window (a script's keys come from above it), the time from its
+// arrival to the picture that answers it.
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error);
