@@ -16,6 +16,7 @@
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
 #include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -44,12 +45,9 @@ void checkNotation(const KeyEvent& key) {
 }
 
 void checkRoomFrame(const Machine& m, const reference::Game& game) {
-    HeadlessPlatform quiet{HeadlessOptions{}};
-    Machine fresh(quiet);
-    setGraphicsMode(fresh);
-    fresh.screen.functionKeyRow = game.keyRow;
-    drawCorridorFrame(fresh, game.room);
-    if (m.screen.raster != fresh.screen.raster || m.screen.palette != fresh.screen.palette)
+    RoomFrames fresh;
+    const Screen& expected = fresh.of(game.room, game.keyRow);
+    if (m.screen.raster != expected.raster || m.screen.palette != expected.palette)
         wrong("the room shows another frame than its position calls for");
 }
 

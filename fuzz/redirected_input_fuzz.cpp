@@ -17,6 +17,7 @@
 #include "platform/png.h"
 #include "platform/scripted_platform.h"
 #include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -91,11 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else if (!headless.output().empty()) wrong("standard output written");
 
     if (game.stage != reference::Game::Stage::briefcase && game.fault == 0) {
-        HeadlessPlatform quiet{HeadlessOptions{}};
-        Machine fresh(quiet);
-        setGraphicsMode(fresh);
-        drawCorridorFrame(fresh, CorridorState{});
-        if (m.screen.raster != fresh.screen.raster) wrong("the room is not at its start");
+        RoomFrames fresh;
+        if (m.screen.raster != fresh.of(CorridorState{}).raster) wrong("the room is not at its start");
     }
     return 0;
 }

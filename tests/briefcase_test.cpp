@@ -7,6 +7,7 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
+#include "room_frame.h"
 #include "screen_text.h"
 
 namespace {
@@ -91,9 +92,8 @@ TEST(Briefcase, OtherKeysOnlyRedraw) {
 
 TEST(Briefcase, SpaceOnExitReturnsToTheUnchangedRoom) {
     GameRun run("<Enter><Up><Left>b<Left> ");
-    TestMachine fresh;
-    drawCorridorFrame(fresh.m, CorridorState{2, 10, 8});
-    EXPECT_TRUE(run.m.screen.raster == fresh.m.screen.raster);
+    RoomFrames fresh;
+    EXPECT_TRUE(run.m.screen.raster == fresh.of(CorridorState{2, 10, 8}).raster);
     EXPECT_EQ(run.m.screen.palette[0], 14);
 }
 

@@ -5,6 +5,7 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
+#include "room_frame.h"
 
 namespace {
 
@@ -12,15 +13,9 @@ struct GameRun : ScriptedMachine {
     explicit GameRun(std::string_view keys) : ScriptedMachine(keys) { startProgram(m); }
 };
 
-// The frame a fresh machine draws for a state.
-Screen frameOf(const CorridorState& state) {
-    TestMachine t;
-    drawCorridorFrame(t.m, state);
-    return t.m.screen;
-}
-
 void expectRoom(const Screen& s, const CorridorState& state) {
-    Screen expected = frameOf(state);
+    RoomFrames fresh;
+    const Screen& expected = fresh.of(state);
     EXPECT_TRUE(s.raster == expected.raster)
         << "heading " << state.heading << " at " << state.gridX << "," << state.gridY;
     EXPECT_EQ(s.palette, expected.palette);

@@ -21,6 +21,7 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -134,9 +135,7 @@ private:
 // waits with it on the screen.
 class RoomWatch final : public ForwardingPlatform {
 public:
-    explicit RoomWatch(Platform& inner) : ForwardingPlatform(inner) {
-        setGraphicsMode(fresh_);
-    }
+    explicit RoomWatch(Platform& inner) : ForwardingPlatform(inner) {}
 
     std::optional<KeyEvent> nextKey(Wait wait) override {
         std::optional<KeyEvent> key = inner().nextKey(wait);
@@ -152,8 +151,7 @@ public:
         inner().present(screen);
         if (game_.stage != reference::Game::Stage::room) return;
         if (!drawn_ || !(*drawn_ == game_.room)) {
-            fresh_.screen.functionKeyRow = game_.keyRow;
-            drawCorridorFrame(fresh_, game_.room);
+            expected_ = &fresh_.of(game_.room, game_.keyRow);
             drawn_ = game_.room;
         }
         // Taken once this check has drawn its own first frame too.
@@ -163,8 +161,8 @@ public:
         }
         ++frames_;
         // memcmp rather than the arrays' own comparison, which is slow in an unoptimised build.
-        if (std::memcmp(screen.raster.data(), fresh_.screen.raster.data(), screen.raster.size()) != 0 ||
-            screen.palette != fresh_.screen.palette)
+        if (std::memcmp(screen.raster.data(), expected_->raster.data(), screen.raster.size()) != 0 ||
+            screen.palette != expected_->palette)
             ++wrongFrames_;
     }
 
@@ -177,8 +175,8 @@ public:
 
 private:
     reference::Game game_;
-    HeadlessPlatform quiet_{HeadlessOptions{}};
-    Machine fresh_{quiet_};
+    RoomFrames fresh_;
+    const Screen* expected_ = nullptr;
     std::optional<CorridorState> drawn_;
     bool firstFrameSeen_ = false;
     int frames_ = 0;

@@ -87,7 +87,8 @@ TEST(RecordingPlatform, LongSessionsAreCutIntoShortLines) {
 }
 
 TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
-    std::filesystem::path file = scratch("flush") / "keys.txt";
+    TempFolder dir;
+    std::filesystem::path file = dir / "keys.txt";
     ScriptedMachine inner("a<Down>");
     std::ofstream out(file, std::ios::binary);
     RecordingPlatform recorder(inner.platform, out);

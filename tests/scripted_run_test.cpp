@@ -183,7 +183,8 @@ std::string inFolder(std::string script, const std::string& folder) {
 
 void checkCase(const ScriptCase& c, const std::function<std::unique_ptr<Backend>()>& open) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path folder = scratch(c.name);
+    TempFolder dir;
+    const std::filesystem::path& folder = dir.path();
     std::unique_ptr<Backend> backend = open();
     ScriptedPlatform run(backend->host(), scriptedRun(inFolder(c.script, folder.string() + "/")),
                          writePicturePng);

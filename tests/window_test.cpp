@@ -30,6 +30,7 @@
 #include "platform/sdl/screenshot_name.h"
 #include "platform/sdl/window.h"
 #include "services/screen.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -40,30 +41,6 @@ std::uint32_t argb(EgaColor color) {
 }
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornham-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -275,7 +252,7 @@ protected:
         platform_.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.shotDir = shots_.path();
+        options.shotDir = shots_.path().string();
         options.scale = 1;
         std::string error;
         platform_ = WindowPlatform::open(options, error);
@@ -571,7 +548,7 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndDeliversNothing) {
     ASSERT_EQ(files.size(), 2u);
     for (const std::string& name : files) {
         EXPECT_EQ(name.rfind("vornham-", 0), 0u) << name;
-        std::ifstream png(shots_.path() + "/" + name, std::ios::binary);
+        std::ifstream png(shots_ / name, std::ios::binary);
         char signature[8] = {};
         png.read(signature, 8);
         EXPECT_EQ(std::string(signature + 1, 3), "PNG");
