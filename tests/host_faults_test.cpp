@@ -28,24 +28,6 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// A folder of this test's own, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "vornham-host-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
-        path_ = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
@@ -97,7 +79,7 @@ void redirect(int fd, const fs::path& path, int flags) {
 // A headless run whose redirected input (dir/in) ends inside the intro line, so that its
 // fault report goes into the pipe `ends`; standard error goes to dir/err. The caller closes
 // its own ends of the pipe.
-pid_t startReportingIntoPipe(const TempDir& dir, const int (&ends)[2]) {
+pid_t startReportingIntoPipe(const TempFolder& dir, const int (&ends)[2]) {
     return start({"--headless"}, [&] {
         redirect(STDIN_FILENO, dir / "in", O_RDONLY);
         dup2(ends[1], STDOUT_FILENO);
@@ -111,7 +93,7 @@ pid_t startReportingIntoPipe(const TempDir& dir, const int (&ends)[2]) {
 
 TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
     // Built without the window, the binary gives the same answer for another reason.
-    TempDir dir;
+    TempFolder dir;
     const pid_t child = start({"--keys", "<Enter>x"}, [&] {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
         // An empty runtime folder: no compositor's socket to be found by its default name.
@@ -129,7 +111,7 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
 }
 
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
-    TempDir dir;
+    TempFolder dir;
     // A folder that does not exist, a path that is a folder itself, and a full disk.
     for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string(), std::string("/dev/full")}) {
         const fs::path good = dir / "later.png";
@@ -152,7 +134,7 @@ TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) 
 // Redirected input that ends inside the intro's line: the run ends with the report of fault
 // 62, written to standard output, which here is no use to anyone.
 TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     const pid_t child = start({"--headless"}, [&] {
         redirect(STDIN_FILENO, dir / "in", O_RDONLY);
@@ -165,7 +147,7 @@ TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -179,7 +161,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -207,7 +189,7 @@ namespace {
 // that the key prompt is shown) with a key script that takes a shot where it is to be
 // stopped and then waits; once the shot is there, sends the signal.
 Ended stopOnATerminal(const std::string& keysUpToTheStop, int signal) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path shot = dir / "here.png";
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
