@@ -21,7 +21,7 @@
 #include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
-#include "platform/sdl/window_platform.h"
+#include "app/open_window.h"
 #endif
 
 namespace {
@@ -65,7 +65,7 @@ int runWindow(const Options& options, std::ostream* record) {
     w.shotDir = options.shotDir;
     w.streams = hostStreams();
     std::string error;
-    std::unique_ptr<Platform> platform = openWindowPlatform(w, error);
+    std::unique_ptr<Platform> platform = openWindow(w, error);
     if (!platform) {
         std::cerr << "vornham: cannot open a window: " << error
                   << " (--headless runs without one)\n";
