@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A headless machine in the graphics mode whose keys are already pressed or come one per wait.
 struct Prompted : ScriptedMachine {
     explicit Prompted(const std::vector<KeyEvent>& script = {})
-        : ScriptedMachine(ScriptedRun{{script.begin(), script.end()}}) {
+        : ScriptedMachine(ScriptedRun{{script.begin(), script.end()}, std::nullopt}) {
         setGraphicsMode(m);
     }
     void press(const std::vector<KeyEvent>& keys) {
