@@ -89,10 +89,10 @@ bool GifCapture::open() {
            EGifPutExtensionTrailer(gif_->file) == GIF_OK;
 }
 
-void GifCapture::add(const Screen& screen, Milliseconds at) {
+void GifCapture::add(const Picture& picture, Milliseconds at) {
     if (finished_ || failed_) return;
-    Image image(screen.raster.size());
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = screen.palette[screen.raster[i] & 15];
+    Image image(picture.raster.size());
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = picture.palette[picture.raster[i] & 15];
     if (image == pending_) return;
     const long now = hundredths(at);
     if (!pending_.empty() && now > pendingFrom_) {

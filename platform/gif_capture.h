@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "services/screen.h"
+#include "platform/picture.h"
 
 // GIF times are in hundredths of a second: a picture shown for less than 5 ms may be folded
 // into the one after it. A picture standing longer than one GIF frame can say (about 11
@@ -30,7 +30,7 @@ public:
     // The picture shown from `at` (measured from any fixed start; never before the last
     // picture's time) until the next one. A picture that looks the same as the one before it
     // (the same colour at every pixel) only lets that one stand longer.
-    void add(const Screen& screen, Milliseconds at);
+    void add(const Picture& picture, Milliseconds at);
     // Ends the file: the last picture stands until `end`. Returns an empty string, or one line
     // saying why the file is not whole (nothing shown at all, a write that failed). Call once;
     // later adds are ignored.

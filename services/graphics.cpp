@@ -10,6 +10,7 @@
 #include <cstring>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "services/faults.h"
 #include "services/printing.h"
@@ -47,6 +48,9 @@ void setGraphicsMode(Machine& m) {
     s.modeActive = true;
 }
 
+// Always attribute 0: the background colour is a palette matter, so the screen clears to
+// whatever colour entry 0 shows at the time (the briefcase clears while it is still the
+// room's yellow, then turns it black).
 void clearScreen(Machine& m) {
     Screen& s = m.screen;
     s.raster.fill(0);
@@ -58,6 +62,9 @@ void clearScreen(Machine& m) {
 void setColors(Machine& m, int foreground, int background, std::source_location site) {
     if (foreground < 0 || foreground > 15) raiseFault(FAULT_ILLEGAL_FUNCTION_CALL, site);
     if (background < 0 || background > 63) raiseFault(FAULT_ILLEGAL_FUNCTION_CALL, site);
+    // The background is an EGA colour number put straight into palette entry 0, not an
+    // attribute looked up in the palette: the room's background 14 is the dark yellow
+    // (170, 170, 85) of colour 14, not the bright yellow that attribute 14 shows.
     m.screen.palette[0] = static_cast<EgaColor>(background);
     m.screen.foreground = static_cast<Attribute>(foreground);
 }
@@ -249,6 +256,7 @@ void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attrib
 
 }  // namespace
 
+// The line walk on its own, for the tests (declared in their service_seams.h).
 std::vector<Point> rasterizeSegment(Point a, Point b) {
     std::vector<Point> pixels;
     pixels.reserve(static_cast<std::size_t>(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y))) + 1);

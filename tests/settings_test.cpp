@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/settings.h"
-#include "program_runner.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST(SettingsPath, UnderTheConfigurationFolder) {
 }
 
 TEST(SettingsFile, IsMadeWhenFirstSavedAndReadBack) {
-    const fs::path dir = scratch("settings-save");
+    TempFolder folder;
+    const fs::path dir = folder.path();
     const std::string path = (dir / "config" / "vornham" / "settings").string();
     // Not there yet: the first run, the defaults and no complaint.
     LoadedSettings first = loadSettings(path);
@@ -121,7 +122,8 @@ TEST(SettingsFile, IsMadeWhenFirstSavedAndReadBack) {
 }
 
 TEST(SettingsFile, AFileThatCannotBeTakenGivesOneLineAndTheDefaults) {
-    const fs::path dir = scratch("settings-bad");
+    TempFolder folder;
+    const fs::path dir = folder.path();
     writeFile(dir / "malformed", "window-size = 640x480\nfullscreen = sometimes\n");
     writeFile(dir / "huge", std::string(100000, '#'));
     fs::create_directories(dir / "folder");
