@@ -185,7 +185,7 @@ Options:
   --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
   --fullscreen          start in full screen (Alt+Enter switches); window only
   --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
-  --shot-dir DIR        where the Print Screen key saves screenshots (default: .);
+  --shot-dir DIR        where Print Screen and F12 save screenshots (default: .);
                         window only
   --record FILE         write every key the game receives to FILE in the key notation;
                         --keys-file FILE with the same --clock plays the session again
@@ -194,7 +194,7 @@ Options:
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
 Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
-Screen saves a screenshot.
+Screen or F12 saves a screenshot.
 
 Key notation: a printable character stands for itself (a space is the Space bar); newlines,
 tabs and CR are ignored; names are case-insensitive:

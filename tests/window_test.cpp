@@ -644,15 +644,23 @@ TEST_F(WindowTest, LosingTheFocusDropsAHalfTypedAltCode) {
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(77)}));
 }
 
-TEST_F(WindowTest, PrintScreenSavesThePictureAndDeliversNothing) {
+// Print Screen and F12 (which no desktop takes for itself) save a shot; neither reaches the
+// game, so F12 does nothing in the room or the line editor and does not answer the key prompt.
+TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {
     auto screen = roomScreen();
     platform().present(*screen);
     press(SDL_SCANCODE_PRINTSCREEN);
-    press(SDL_SCANCODE_PRINTSCREEN);
-    press(SDL_SCANCODE_PRINTSCREEN, KMOD_LCTRL);  // Ctrl+PrtSc is a key of the game's
-    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(114)}));
+    press(SDL_SCANCODE_F12);
+    press(SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT);
+    // With Ctrl, Shift or Alt they are keys of the game's.
+    press(SDL_SCANCODE_PRINTSCREEN, KMOD_LCTRL);
+    press(SDL_SCANCODE_F12, KMOD_LSHIFT);
+    press(SDL_SCANCODE_F12, KMOD_LCTRL);
+    press(SDL_SCANCODE_F12, KMOD_LALT);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(114), KeyEvent::extended(136),
+                                              KeyEvent::extended(138), KeyEvent::extended(140)}));
     std::vector<std::string> files = shots_.files();
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);
     for (const std::string& name : files) {
         EXPECT_EQ(name.rfind("vornham-", 0), 0u) << name;
         std::ifstream png(shots_ / name, std::ios::binary);

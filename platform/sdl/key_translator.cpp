@@ -192,7 +192,11 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<WindowAc
     }
     altCode_.reset();
     suppressText_ = mods.ctrl || mods.alt;
-    if (sc == SDL_SCANCODE_PRINTSCREEN && !mods.ctrl && !mods.alt) {
+    // Desktops often take Print Screen for themselves before the window sees it, so plain
+    // F12 saves a shot too; with a modifier it stays the game's key.
+    const bool shotKey = (sc == SDL_SCANCODE_PRINTSCREEN && !mods.ctrl && !mods.alt) ||
+                         (sc == SDL_SCANCODE_F12 && !mods.shift && !mods.ctrl && !mods.alt);
+    if (shotKey) {
         if (!event.repeat) out.push_back({WindowAction::Kind::screenshot, {}});
         return;
     }

@@ -1,8 +1,9 @@
 // SDL keyboard and text events to PC key events. Keys with a meaning of their own (cursor,
 // editing and function keys, Enter, Esc, Backspace, Tab, and any key with Ctrl or Alt) are
 // translated from the key-down through the shared key map; typed characters come from SDL's
-// text input, so the user's keyboard layout is respected. Also the two keys the window keeps
-// for itself (Print Screen, Alt+Enter) and the PC's Alt + numeric keypad codes.
+// text input, so the user's keyboard layout is respected. Also the keys the window keeps for
+// itself (Print Screen and plain F12 for a screenshot, Alt+Enter) and the PC's Alt + numeric
+// keypad codes.
 #pragma once
 
 #include <SDL2/SDL.h>

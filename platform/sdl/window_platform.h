@@ -10,7 +10,7 @@
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
-    std::string shotDir = ".";  // where Print Screen saves
+    std::string shotDir = ".";  // where Print Screen and F12 save
     StreamFacts streams;
 };
 
