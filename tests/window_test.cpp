@@ -9,9 +9,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -517,6 +517,62 @@ TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
     EXPECT_EQ(windowPixel(910, 240), (Rgb{0, 0, 0}));
     EXPECT_EQ(shownAt(100, 175), WALL);
     EXPECT_EQ(shownAt(320, 50), CEILING);
+}
+
+// In full screen the title cannot be seen: a saved shot is also said in the bar beside the
+// picture, and never over it.
+TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    SDL_SetWindowSize(window(), 1000, 480);
+    platform().nextKey(Wait::briefly);
+    press(SDL_SCANCODE_F12);
+    EXPECT_TRUE(drain().empty());
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    ASSERT_EQ(surface->w, 1000);
+    const Rect picture = letterbox(surface->w, surface->h);
+    int ink = 0;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < picture.x; ++x) ink += windowPixel(x, y) == WHITE;
+    EXPECT_GT(ink, 50) << "no notice in the left bar";
+    for (int x = picture.x + picture.w; x < surface->w; ++x)
+        for (int y = 0; y < surface->h; y += 5) ASSERT_EQ(windowPixel(x, y), (Rgb{0, 0, 0}));
+    for (int y = 0; y < SCREEN_HEIGHT; y += 7)
+        for (int x = 0; x < SCREEN_WIDTH; x += 7) {
+            const Rgb want = y < 100 ? CEILING : y >= 250 ? FLOOR : (x >= 300 && x < 340) ? WHITE : WALL;
+            ASSERT_EQ(shownAt(x, y), want) << x << ", " << y;
+        }
+}
+
+// The notice goes when the title comes back.
+TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
+    std::string error;
+    std::unique_ptr<Display> display = Display::open({}, error);
+    ASSERT_TRUE(display) << error;
+    SDL_SetWindowSize(display->window(), 1000, 480);
+    const auto start = std::chrono::steady_clock::now();
+    auto screen = roomScreen();
+    display->show(*screen, start);
+    display->announce("saved vornham-20240307-090503.png", start + std::chrono::seconds(1));
+    auto inkInBar = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(display->window());
+        int ink = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < letterbox(surface->w, surface->h).x; ++x) {
+                auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+                Rgb c;
+                SDL_GetRGB(reinterpret_cast<Uint32*>(row)[x], surface->format, &c.r, &c.g, &c.b);
+                ink += c == WHITE;
+            }
+        return ink;
+    };
+    display->settle(start + std::chrono::seconds(2));
+    EXPECT_GT(inkInBar(), 50);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(display->window())).find("saved"), std::string::npos);
+    display->settle(start + std::chrono::seconds(10));
+    EXPECT_EQ(inkInBar(), 0);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(display->window())).find("saved"), std::string::npos);
 }
 
 TEST_F(WindowTest, AKeyWithItsTextArrivesOnce) {

@@ -7,6 +7,7 @@
 
 #include "platform/frame.h"
 #include "platform/sdl/icon.h"
+#include "platform/sdl/notice.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ void setIcon(SDL_Window* window) {
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The colour a notice is written in on the border: white on a dark border, black on a light
+// one.
+EgaColor inkOn(EgaColor border) {
+    const Rgb c = rgbOf(border);
+    return 2 * c.r + 5 * c.g + c.b < 8 * 128 ? 63 : 0;
 }
 
 // Surfaces the scaler's 0xAARRGGBB words can be written into as they are.
@@ -107,6 +115,8 @@ bool Display::settle(TimePoint now) {
     if (titleBackAt_ && now >= *titleBackAt_) {
         SDL_SetWindowTitle(window_, TITLE);
         titleBackAt_.reset();
+        notice_.clear();
+        if (shown_) drawPending_ = true;
     }
     return flush(now);
 }
@@ -160,9 +170,12 @@ void Display::paint(SDL_Surface* surface) {
                   SDL_MapRGB(target->format, edge.r, edge.g, edge.b));
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
-    auto* pixels = static_cast<std::uint32_t*>(target->pixels) +
-                   static_cast<std::size_t>(picture.y) * pitch + picture.x;
-    scaler_.scale(frame_.data(), pixels, pitch, picture.w, picture.h);
+    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+    scaler_.scale(frame_.data(), pixels + static_cast<std::size_t>(picture.y) * pitch + picture.x,
+                  pitch, picture.w, picture.h);
+    if (!notice_.empty())
+        drawNotice(pixels, pitch, noticeBar(target->w, target->h, picture), picture.h, notice_,
+                   packColor(rgbOf(inkOn(shown_->borderColor))));
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
 }
@@ -212,4 +225,6 @@ void Display::toggleFullscreen() {
 void Display::announce(const std::string& message, TimePoint now) {
     SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
     titleBackAt_ = now + MESSAGE_TIME;
+    notice_ = message;
+    if (shown_) drawPending_ = true;
 }

@@ -1,7 +1,7 @@
 // The window and the picture in it: the last picture given (kept as a copy, for the redraws
 // and Print Screen), drawn through the crisp scaler into the window surface with the 4:3
 // letterbox, at most once per display refresh, again after an exposure or a resize, and not
-// at all while the window is minimised. Also the title and full-screen switching.
+// at all while the window is minimised. Also the title, messages and full-screen switching.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -41,7 +41,8 @@ public:
     std::optional<TimePoint> deadline() const;
     void windowEvent(const SDL_WindowEvent& event);
     void toggleFullscreen();
-    // Shows `message` in the title for a few seconds.
+    // Shows `message` for a few seconds in the title and, where the letterbox has room (in
+    // full screen the title is not to be seen), in the bar beside the picture.
     void announce(const std::string& message, TimePoint now);
 
     // The picture given last, nullptr before the first.
@@ -71,5 +72,6 @@ private:
     std::chrono::steady_clock::duration refreshInterval_;
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
-    std::optional<TimePoint> titleBackAt_;
+    std::optional<TimePoint> titleBackAt_;  // when the message of announce goes
+    std::string notice_;                    // that message, while it shows
 };
