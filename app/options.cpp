@@ -194,7 +194,8 @@ Options:
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
 Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
-Screen or F12 saves a screenshot.
+Screen or F12 saves a screenshot. A game controller plays too: the D-pad or the left stick
+are the arrows, A is Space, B and Start are Enter, Y is b and Back is x.
 
 Key notation: a printable character stands for itself (a space is the Space bar); newlines,
 tabs and CR are ignored; names are case-insensitive:

@@ -1,6 +1,7 @@
 // The window back end: fitting the frame to the window, the key queue, screenshot names and
 // the icon; and the window itself under SDL's offscreen (dummy) video driver: the colours it
-// shows, the keys it delivers, Print Screen, Alt codes, closing, and a flood of key events.
+// shows, the keys it delivers, Print Screen, Alt codes, game controllers, closing, and a
+// flood of key events.
 #ifdef VORNHAM_WINDOW
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/gamepad.h"
 #include "platform/key_queue.h"
 #include "platform/keymap.h"
 #include "platform/png.h"
@@ -359,6 +362,9 @@ protected:
         platform_.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The dummy driver's window never has the focus, without which SDL drops the game
+        // controllers' events.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         options.shotDir = shots_.path().string();
         options.scale = 1;
         std::string error;
@@ -735,6 +741,142 @@ TEST_F(WindowTest, AShotThatCannotBeWrittenSaysWhyInTheTitle) {
     EXPECT_TRUE(drain().empty());
     EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("screenshot failed"),
               std::string::npos);
+}
+
+// ---- Game controllers, as SDL's virtual joysticks --------------------------------------
+
+namespace {
+
+// A pad of the common layout, its buttons and axes numbered as SDL's game controllers name
+// them. SDL must be up with its joysticks for as long as it lives.
+class VirtualPad {
+public:
+    VirtualPad() {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        EXPECT_TRUE(joystick_) << SDL_GetError();
+    }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    ~VirtualPad() { unplug(); }
+
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+    void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, a, value); }
+    void unplug() {
+        if (!joystick_) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+// Lets the window take SDL's events until `done` holds (two seconds at most).
+template <typename Done>
+void pumpUntil(WindowPlatform& platform, Done done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        platform.nextKey(Wait::no);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+TEST_F(WindowTest, AGameControllerPluggedInPlaysAsTheKeys) {
+    VirtualPad pad;
+    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
+    ASSERT_EQ(platform().padsOpen(), 1);
+    // The player is told what the buttons do.
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("Pad:"), std::string::npos);
+    const struct {
+        SDL_GameControllerButton button;
+        std::vector<KeyEvent> keys;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, {KeyEvent::character(' ')}},
+        {SDL_CONTROLLER_BUTTON_B, {KeyEvent::character(13)}},
+        {SDL_CONTROLLER_BUTTON_START, {KeyEvent::character(13)}},
+        {SDL_CONTROLLER_BUTTON_Y, {KeyEvent::character('b')}},
+        {SDL_CONTROLLER_BUTTON_BACK, {KeyEvent::character('x')}},
+        {SDL_CONTROLLER_BUTTON_X, {}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyEvent::extended(72)}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyEvent::extended(80)}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyEvent::extended(75)}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyEvent::extended(77)}},
+    };
+    for (const auto& c : cases) {
+        pad.button(c.button, true);
+        SDL_JoystickUpdate();
+        pad.button(c.button, false);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(drain(), c.keys) << SDL_GameControllerGetStringForButton(c.button);
+    }
+    // The left stick pushed well over is an arrow; back in the middle it lets go.
+    for (auto [axis, value, key] : {std::tuple{SDL_CONTROLLER_AXIS_LEFTX, Sint16{-32768}, KeyEvent::extended(75)},
+                                    {SDL_CONTROLLER_AXIS_LEFTX, Sint16{32767}, KeyEvent::extended(77)},
+                                    {SDL_CONTROLLER_AXIS_LEFTY, Sint16{-30000}, KeyEvent::extended(72)},
+                                    {SDL_CONTROLLER_AXIS_LEFTY, Sint16{30000}, KeyEvent::extended(80)}}) {
+        pad.axis(axis, value);
+        SDL_JoystickUpdate();
+        pad.axis(axis, 0);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(drain(), (std::vector<KeyEvent>{key})) << SDL_GameControllerGetStringForAxis(axis) << " " << value;
+    }
+    pad.unplug();
+    pumpUntil(platform(), [&] { return platform().padsOpen() == 0; });
+    EXPECT_EQ(platform().padsOpen(), 0);
+}
+
+TEST_F(WindowTest, AGameControllerPluggedInBeforeTheStartIsOpened) {
+    platform_.reset();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    VirtualPad pad;
+    open({});
+    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
+    ASSERT_EQ(platform().padsOpen(), 1);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(' ')}));
+    pad.unplug();
+}
+
+// A held direction repeats like a held key; a wait for a key wakes for the repeat. Should it
+// not, the quit pushed after a few seconds ends the wait instead.
+TEST_F(WindowTest, AHeldDirectionRepeatsAndAWaitWakesForIt) {
+    VirtualPad pad;
+    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
+    ASSERT_EQ(platform().padsOpen(), 1);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(77)}));
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (done.wait_for(held, std::chrono::seconds(5), [&] { return finished; })) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_EQ(platform().nextKey(Wait::forever), KeyEvent::extended(77));
+    EXPECT_EQ(platform().nextKey(Wait::forever), KeyEvent::extended(77));
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    SDL_JoystickUpdate();
+    platform().nextKey(Wait::no);
+    EXPECT_TRUE(drain().empty()) << "a released direction goes on repeating";
+    {
+        std::lock_guard<std::mutex> held(lock);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    pad.unplug();
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {

@@ -88,6 +88,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& option
         SDL_Quit();
         return nullptr;
     }
+    // Game controllers are a comfort: without them the keyboard still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<Display> display =
         Display::open({options.fullscreen, options.scale}, error);
     if (!display) {
@@ -177,10 +179,20 @@ void WindowPlatform::handle(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         const Uint8 what = event.window.event;
         if (what == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
-        // Keys held when the focus moves are released elsewhere; start afresh.
-        if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_FOCUS_GAINED)
+        // Keys held when the focus moves are released elsewhere, and the pads are not heard
+        // meanwhile; start afresh.
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
             translator_.reset();
+            pads_.reset();
+        }
         display_->windowEvent(event.window);
+        return;
+    }
+    padKeys_.clear();
+    const GamePads::Change pad = pads_.handle(event, now, padKeys_);
+    if (pad != GamePads::Change::none) {
+        for (const KeyEvent& key : padKeys_) queueKey(key, now);
+        if (pad == GamePads::Change::plugged) display_->announce(std::string(PAD_HINT), now);
         return;
     }
     actions_.clear();
@@ -188,11 +200,15 @@ void WindowPlatform::handle(const SDL_Event& event) {
     for (const WindowAction& action : actions_) act(action, now);
 }
 
+// A full queue refuses the key with the bell, as the PC did.
+void WindowPlatform::queueKey(const KeyEvent& key, Clock::time_point now) {
+    if (!queue_.push({key, now})) bell_.ring();
+}
+
 void WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
     switch (action.kind) {
         case WindowAction::Kind::key:
-            // A full queue refuses the key with the bell, as the PC did.
-            if (!queue_.push({action.key, now})) bell_.ring();
+            queueKey(action.key, now);
             break;
         case WindowAction::Kind::screenshot:
             saveScreenshot(now);
@@ -204,11 +220,14 @@ void WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
 }
 
 void WindowPlatform::settle(Clock::time_point now) {
+    padKeys_.clear();
+    pads_.settle(now, padKeys_);
+    for (const KeyEvent& key : padKeys_) queueKey(key, now);
     if (display_->settle(now)) reportLatency(Clock::now(), true);
 }
 
 std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
-    return display_->deadline();
+    return earliest(display_->deadline(), pads_.deadline());
 }
 
 void WindowPlatform::saveScreenshot(Clock::time_point now) {

@@ -1,5 +1,5 @@
-// The window back end's platform: SDL events feed the key queue, the display shows the game's
-// screen, the bell beeps. Everything but a beep (on a thread of its own) happens on the game's
+// The window back end's platform: SDL events of the keyboard and the game controllers feed the
+// key queue, the display shows the game's screen, the bell beeps. Everything but a beep (on a thread of its own) happens on the game's
 // thread, inside the calls the game makes; between them the process sleeps in SDL's event
 // wait.
 #pragma once
@@ -17,6 +17,7 @@
 #include "platform/key_queue.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/display.h"
+#include "platform/sdl/game_pads.h"
 #include "platform/sdl/key_translator.h"
 #include "platform/sdl/window_platform.h"
 
@@ -45,9 +46,10 @@ public:
     StreamFacts streams() override;
     InputByte readInputByte() override;
 
-    // For tests: the window, and how often the bell was rung (heard or not).
+    // For tests: the window, how often the bell was rung (heard or not), the pads open.
     SDL_Window* window() const { return display_->window(); }
     int bellRings() const { return bell_.rings(); }
+    int padsOpen() const { return pads_.open(); }
 
 private:
     WindowPlatform(const WindowOptions& options, std::unique_ptr<Display> display);
@@ -60,6 +62,7 @@ private:
     void handleEventsUntil(std::optional<Clock::time_point> until, bool stopAtKey);
     void handle(const SDL_Event& event);
     void act(const WindowAction& action, Clock::time_point now);
+    void queueKey(const KeyEvent& key, Clock::time_point now);
     void settle(Clock::time_point now);
     std::optional<Clock::time_point> nextTimer() const;
     KeyEvent deliver(const QueuedKey& entry);
@@ -71,6 +74,8 @@ private:
     Bell bell_;
     HostClock clock_;
     KeyTranslator translator_;
+    GamePads pads_;
+    std::vector<KeyEvent> padKeys_;  // kept between events, as actions_ is
     KeyQueue queue_;
     std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
     WindowOptions options_;
