@@ -553,8 +553,8 @@ TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
 
 // The notice goes when the title comes back.
 TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
-    std::string error;
-    std::unique_ptr<Display> display = Display::open({}, error);
+    std::string error, note;
+    std::unique_ptr<Display> display = Display::open({}, error, note);
     ASSERT_TRUE(display) << error;
     SDL_SetWindowSize(display->window(), 1000, 480);
     const auto start = std::chrono::steady_clock::now();
@@ -579,6 +579,90 @@ TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
     display->settle(start + std::chrono::seconds(10));
     EXPECT_EQ(inkInBar(), 0);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(display->window())).find("saved"), std::string::npos);
+}
+
+// ---- Where the window opens, and where it stood -----------------------------------------
+// SDL's dummy display is 1024 x 768.
+
+TEST_F(WindowTest, AScaleThatDoesNotFitTheDisplayIsLoweredWithOneLine) {
+    for (auto [scale, width, note] : {std::tuple{2, 640, true}, {1, 640, false}}) {
+        WindowOptions options;
+        testing::internal::CaptureStderr();
+        platform_.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        options.scale = scale;
+        std::string error;
+        platform_ = WindowPlatform::open(options, error);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(platform_) << error;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window(), &w, &h);
+        EXPECT_EQ(w, width) << "--scale " << scale;
+        EXPECT_EQ(h, width * 3 / 4);
+        if (note) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("--scale 2"), std::string::npos) << err;
+            EXPECT_NE(err.find("--scale 1"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+TEST_F(WindowTest, ARememberedSizeAndPlaceAreTakenWhenTheyFit) {
+    const struct {
+        std::optional<WindowSize> size;
+        std::optional<WindowPosition> position;
+        int scale;
+        WindowSize opened;
+        WindowPosition at;
+    } cases[] = {
+        {WindowSize{800, 600}, WindowPosition{10, 20}, 0, {800, 600}, {10, 20}},
+        // A scale asked for wins over the remembered size.
+        {WindowSize{800, 600}, WindowPosition{10, 20}, 1, {640, 480}, {10, 20}},
+        // Too large for the display: the size that suits it, at the place if it fits there.
+        {WindowSize{2000, 1500}, WindowPosition{0, 0}, 0, {640, 480}, {0, 0}},
+        {WindowSize{2000, 1500}, WindowPosition{500, 500}, 0, {640, 480}, {192, 144}},
+        // A place off the display (one unplugged since): centred.
+        {WindowSize{800, 600}, WindowPosition{5000, 20}, 0, {800, 600}, {112, 84}},
+        {WindowSize{800, 600}, WindowPosition{300, 300}, 0, {800, 600}, {112, 84}},
+        {std::nullopt, std::nullopt, 0, {640, 480}, {192, 144}},
+    };
+    for (const auto& c : cases) {
+        WindowOptions options;
+        options.size = c.size;
+        options.position = c.position;
+        platform_.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        options.scale = c.scale;
+        std::string error;
+        platform_ = WindowPlatform::open(options, error);
+        ASSERT_TRUE(platform_) << error;
+        WindowSize size;
+        WindowPosition at;
+        SDL_GetWindowSize(window(), &size.width, &size.height);
+        SDL_GetWindowPosition(window(), &at.x, &at.y);
+        EXPECT_EQ(size, c.opened) << (c.size ? c.size->width : 0);
+        EXPECT_EQ(at, c.at) << (c.position ? c.position->x : -1);
+    }
+}
+
+TEST_F(WindowTest, ClosingTellsWhereTheWindowStoodAsAWindow) {
+    std::optional<WindowPlace> told;
+    WindowOptions options;
+    options.closing = [&](const WindowPlace& place) { told = place; };
+    open(options);
+    SDL_SetWindowSize(window(), 700, 500);
+    SDL_SetWindowPosition(window(), 30, 40);
+    platform().nextKey(Wait::no);
+    // Full screen changes the size, but the window's own size is the one to come back to.
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    platform().nextKey(Wait::no);
+    platform_.reset();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->size, (WindowSize{700, 500}));
+    EXPECT_EQ(told->position, (WindowPosition{30, 40}));
+    EXPECT_TRUE(told->fullscreen);
 }
 
 TEST_F(WindowTest, AKeyWithItsTextArrivesOnce) {

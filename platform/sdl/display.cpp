@@ -19,16 +19,78 @@ constexpr int FALLBACK_REFRESH_HZ = 60;
 // The desktop's reference density: a display this dense or less gets the 640 x 480 window.
 constexpr float BASE_DPI = 96.0f;
 
+// The usable part of display `index` (the desktop less its panels), or its whole bounds.
+SDL_Rect usableBounds(int index) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(index, &usable) != 0 && SDL_GetDisplayBounds(index, &usable) != 0)
+        return {0, 0, 0, 0};
+    return usable;
+}
+
+bool fits(int width, int height, const SDL_Rect& area) { return width <= area.w && height <= area.h; }
+
+// The largest scale up to `scale` whose window fits `area`; 1 if none does.
+int fittingScale(int scale, const SDL_Rect& area) {
+    while (scale > 1 && !fits(BASE_WIDTH * scale, BASE_HEIGHT * scale, area)) --scale;
+    return scale;
+}
+
 // With no scale asked for: as many times 640 x 480 as the display's density suggests, but no
 // larger than the usable part of the display.
-int automaticScale() {
+int automaticScale(int display, const SDL_Rect& usable) {
     float dpi = 0;
-    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
-    int scale = std::max(1, static_cast<int>(std::lround(dpi / BASE_DPI)));
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
-    while (scale > 1 && (BASE_WIDTH * scale > usable.w || BASE_HEIGHT * scale > usable.h)) --scale;
-    return scale;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
+    return fittingScale(std::max(1, static_cast<int>(std::lround(dpi / BASE_DPI))), usable);
+}
+
+// The display whose usable area holds the whole window at a remembered place, if one does:
+// a display unplugged since, or a smaller one, leaves the window to be centred.
+std::optional<int> displayHolding(const WindowPosition& at, int width, int height) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        const SDL_Rect usable = usableBounds(i);
+        if (at.x >= usable.x && at.y >= usable.y && at.x + width <= usable.x + usable.w &&
+            at.y + height <= usable.y + usable.h)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Where and how large the window opens: a scale asked for, lowered to fit the display with
+// a note saying so; else the remembered size if it fits, else the automatic scale; at the
+// remembered place if the window lies on a display there, else centred on the first.
+struct Placement {
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int width = BASE_WIDTH;
+    int height = BASE_HEIGHT;
+    bool remembered = false;  // at the remembered place
+};
+
+Placement placement(const DisplaySettings& settings, std::string& note) {
+    Placement p;
+    const SDL_Rect usable = usableBounds(0);
+    if (settings.scale > 0) {
+        const int scale = fittingScale(settings.scale, usable);
+        if (scale != settings.scale)
+            note = "--scale " + std::to_string(settings.scale) + " does not fit the display (" +
+                   std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                   " usable): the window opens at --scale " + std::to_string(scale);
+        p.width = BASE_WIDTH * scale;
+        p.height = BASE_HEIGHT * scale;
+    } else if (settings.size && fits(settings.size->width, settings.size->height, usable)) {
+        p.width = settings.size->width;
+        p.height = settings.size->height;
+    } else {
+        const int scale = automaticScale(0, usable);
+        p.width = BASE_WIDTH * scale;
+        p.height = BASE_HEIGHT * scale;
+    }
+    if (settings.position && displayHolding(*settings.position, p.width, p.height)) {
+        p.x = settings.position->x;
+        p.y = settings.position->y;
+        p.remembered = true;
+    }
+    return p;
 }
 
 void setIcon(SDL_Window* window) {
@@ -68,19 +130,24 @@ int borderRects(int width, int height, const Rect& picture, SDL_Rect out[4]) {
 
 }  // namespace
 
-std::unique_ptr<Display> Display::open(const DisplaySettings& settings, std::string& error) {
-    const int scale = settings.scale > 0 ? settings.scale : automaticScale();
+std::unique_ptr<Display> Display::open(const DisplaySettings& settings, std::string& error,
+                                       std::string& note) {
+    const Placement p = placement(settings, note);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          BASE_WIDTH * scale, BASE_HEIGHT * scale, flags);
+    SDL_Window* window = SDL_CreateWindow(TITLE, p.x, p.y, p.width, p.height, flags);
     if (!window) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, BASE_WIDTH / 4, BASE_HEIGHT / 4);
     setIcon(window);
-    return std::unique_ptr<Display>(new Display(window));
+    auto display = std::unique_ptr<Display>(new Display(window));
+    // Opened in full screen, the window's own size and place are those it will have when it
+    // leaves full screen.
+    display->windowed_ = {p.width, p.height};
+    if (p.remembered) display->windowedAt_ = WindowPosition{p.x, p.y};
+    return display;
 }
 
 Display::Display(SDL_Window* window)
@@ -88,6 +155,21 @@ Display::Display(SDL_Window* window)
       frame_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
       scaler_(SCREEN_WIDTH, SCREEN_HEIGHT) {
     noteRefreshRate();
+}
+
+WindowPlace Display::place() const {
+    return {windowed_, windowedAt_,
+            (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP};
+}
+
+// The size and place of the window as a window: not in full screen, not maximised.
+void Display::noteWindowed() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    WindowPosition at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    windowedAt_ = at;
 }
 
 Display::~Display() { SDL_DestroyWindow(window_); }
@@ -198,6 +280,10 @@ void Display::windowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             drawPending_ = true;
+            noteWindowed();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowed();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

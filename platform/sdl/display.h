@@ -13,20 +13,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/scaler.h"
 #include "platform/picture.h"
+#include "platform/sdl/scaler.h"
+#include "platform/sdl/window_platform.h"
 
 struct DisplaySettings {
     bool fullscreen = false;
     int scale = 0;  // window size in multiples of 640 x 480; 0 picks one for the display
+    std::optional<WindowSize> size;          // remembered; taken without a scale if it fits
+    std::optional<WindowPosition> position;  // remembered; taken if the window lies on a display there
 };
 
 class Display {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    // Opens the window; nullptr, with why, when it cannot be made. SDL video must be up.
-    static std::unique_ptr<Display> open(const DisplaySettings& settings, std::string& error);
+    // Opens the window; nullptr, with why, when it cannot be made. SDL video must be up. A
+    // scale too large for the usable part of the display is lowered to the largest that fits,
+    // and `note` says so in a line.
+    static std::unique_ptr<Display> open(const DisplaySettings& settings, std::string& error,
+                                         std::string& note);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
     ~Display();
@@ -45,6 +51,10 @@ public:
     // full screen the title is not to be seen), in the bar beside the picture.
     void announce(const std::string& message, TimePoint now);
 
+    // The window's size and place as a window (whatever full screen or maximising made of
+    // them since), and whether it is in full screen.
+    WindowPlace place() const;
+
     // The picture given last, nullptr before the first.
     const Picture* shown() const { return shown_.get(); }
     // A picture waits to be drawn.
@@ -59,6 +69,7 @@ private:
     SDL_Surface* stagingFor(const SDL_Surface* surface);
     void repaint();
     void noteRefreshRate();
+    void noteWindowed();
 
     SDL_Window* window_;
     std::unique_ptr<Picture> shown_;
@@ -74,4 +85,6 @@ private:
     int drawnHeight_ = 0;
     std::optional<TimePoint> titleBackAt_;  // when the message of announce goes
     std::string notice_;                    // that message, while it shows
+    WindowSize windowed_;
+    std::optional<WindowPosition> windowedAt_;  // nullopt: where the window was first centred
 };

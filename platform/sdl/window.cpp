@@ -90,12 +90,14 @@ std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& option
     }
     // Game controllers are a comfort: without them the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    std::unique_ptr<Display> display =
-        Display::open({options.fullscreen, options.scale}, error);
+    std::string note;
+    std::unique_ptr<Display> display = Display::open(
+        {options.fullscreen, options.scale, options.size, options.position}, error, note);
     if (!display) {
         SDL_Quit();
         return nullptr;
     }
+    if (!note.empty()) std::fprintf(stderr, "vornham: %s\n", note.c_str());
     return std::unique_ptr<WindowPlatform>(new WindowPlatform(options, std::move(display)));
 }
 
@@ -106,6 +108,10 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::unique_ptr<Dis
     // Only keys and the window matter; pointer motion would only wake the process.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
+}
+
+WindowPlatform::~WindowPlatform() {
+    if (options_.closing) options_.closing(display_->place());
 }
 
 // Only changed pictures come here; one drawn at once answers the keys delivered before it.

@@ -35,6 +35,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     static std::unique_ptr<WindowPlatform> open(const WindowOptions& options, std::string& error);
+    WindowPlatform(const WindowPlatform&) = delete;
+    WindowPlatform& operator=(const WindowPlatform&) = delete;
+    // Tells options.closing where the window stood.
+    ~WindowPlatform() override;
 
     void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;

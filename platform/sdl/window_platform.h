@@ -2,16 +2,34 @@
 // the bell through the sound system. Free of SDL so that the program's entry can include it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/settings.h"
+
+// Where the window stood as it closed: its size and place as a window (not in full screen,
+// not maximised; no place when it never moved from where it was centred), and whether it was
+// in full screen.
+struct WindowPlace {
+    WindowSize size;
+    std::optional<WindowPosition> position;
+    bool fullscreen = false;
+};
 
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
+    // Remembered from an earlier run: the size, taken when no scale is asked for and it fits
+    // the display, and the place, taken when the window lies wholly on a display there.
+    std::optional<WindowSize> size;
+    std::optional<WindowPosition> position;
     std::string shotDir = ".";  // where Print Screen and F12 save
     StreamFacts streams;
+    // Told where the window stood as the back end closes it, so that it can be remembered.
+    std::function<void(const WindowPlace&)> closing;
 };
 
 // The window back end, or nullptr with a one-line reason when no window can be opened (no
