@@ -1,6 +1,7 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "platform/png.h"
 #include "platform/recording_platform.h"
 #include "platform/scripted_platform.h"
+#include "platform/settings.h"
 #include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
@@ -46,12 +48,45 @@ int runHeadless(const Options& options, std::ostream* record) {
 }
 
 #if VORNHAM_WINDOW
+// The remembered settings; a file that cannot be taken is said in one line and the defaults
+// are used (it is left as it stands, for its owner to put right). Never a reason not to play.
+struct Remembered {
+    std::string path;
+    WindowSettings settings;
+    bool writable = true;
+};
+
+Remembered rememberedSettings() {
+    Remembered r{settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), {}, true};
+    LoadedSettings loaded = loadSettings(r.path);
+    if (!loaded.error.empty()) {
+        std::cerr << "vornham: " << loaded.error << "; the defaults are used\n";
+        r.writable = false;
+    }
+    r.settings = loaded.settings;
+    return r;
+}
+
+// Once the window has closed: where it stood is remembered for the next run.
+void remember(const Remembered& before, const Options& options, const WindowPlace& closed) {
+    if (!before.writable) return;
+    const WindowSettings next = settingsToRemember(before.settings, options, closed);
+    if (next == before.settings) return;
+    const std::string why = saveSettings(before.path, next);
+    if (!why.empty()) std::cerr << "vornham: cannot remember the window's settings: " << why << "\n";
+}
+
 int runWindow(const Options& options, std::ostream* record) {
+    const Remembered remembered = rememberedSettings();
+    const WindowSettings settings = windowSettingsFor(options, remembered.settings);
     WindowOptions w;
-    w.fullscreen = options.fullscreen;
+    w.fullscreen = settings.fullscreen.value_or(false);
     w.scale = options.scale;
-    w.shotDir = options.shotDir;
+    w.size = settings.size;
+    w.position = settings.position;
+    w.shotDir = settings.shotDir.value_or(".");
     w.streams = standardStreamFacts();
+    w.closing = [&](const WindowPlace& closed) { remember(remembered, options, closed); };
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
     if (!platform) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -167,6 +168,29 @@ struct Parser {
 };
 
 }  // namespace
+
+WindowSettings windowSettingsFor(const Options& options, const WindowSettings& remembered) {
+    WindowSettings settings = remembered;
+    if (options.fullscreen) settings.fullscreen = true;
+    if (options.shotDir) settings.shotDir = options.shotDir;
+    if (options.scale > 0) settings.size.reset();
+    return settings;
+}
+
+WindowSettings settingsToRemember(const WindowSettings& remembered, const Options& options,
+                                  const WindowPlace& closed) {
+    WindowSettings settings = remembered;
+    settings.size = closed.size;
+    settings.position = closed.position;
+    settings.fullscreen = closed.fullscreen;
+    if (options.shotDir) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(*options.shotDir, ec);
+        if (!ec && rememberable(folder.lexically_normal().string()))
+            settings.shotDir = folder.lexically_normal().string();
+    }
+    return settings;
+}
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     Parser parser(args);

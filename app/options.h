@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/settings.h"
 
 // Exit statuses beside the game's own 0.
 inline constexpr int EXIT_HOST_FAULT = 1;  // no window, or a file asked for was not written
@@ -19,8 +20,9 @@ struct Options {
     std::optional<TimeOfDay> clock;
     bool fullscreen = false;
     int scale = 0;  // 0: the default window size
-    std::string shotDir = ".";
-    std::string recordPath;  // empty: the keys are not recorded
+    std::optional<std::string> shotDir;  // nullopt: the remembered folder, or the current one
+    std::string recordPath;   // empty: the keys are not recorded
+    std::string capturePath;  // empty: no capture
     bool help = false;
     bool version = false;
 };
@@ -33,3 +35,13 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 std::string helpText();
+
+// The window's settings for a run: the remembered ones, with what the command line gives in
+// their place (--fullscreen, --shot-dir; with --scale the remembered size is set aside).
+WindowSettings windowSettingsFor(const Options& options, const WindowSettings& remembered);
+
+// What to remember after a window run: where the window stood as it closed, and the shot
+// folder --shot-dir gave (as an absolute path, so that it means the same from anywhere), else
+// the one remembered before.
+WindowSettings settingsToRemember(const WindowSettings& remembered, const Options& options,
+                                  const WindowPlace& closed);

@@ -58,7 +58,7 @@ void checkOptions(const Options& o, const std::vector<std::string>& args) {
             t.seconds > 59 || t.hundredths < 0 || t.hundredths > 99)
             wrong("clock out of range", args);
     }
-    if (o.shotDir.empty()) wrong("empty shot folder", args);
+    if (o.shotDir && o.shotDir->empty()) wrong("empty shot folder", args);
 }
 
 }  // namespace

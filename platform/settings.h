@@ -19,6 +19,15 @@ struct WindowPosition {
     friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
 };
 
+// Where a window stood as it closed: its size and place as a window (not in full screen, not
+// maximised; no place when it never left where it was centred), and whether it was in full
+// screen.
+struct WindowPlace {
+    WindowSize size;
+    std::optional<WindowPosition> position;
+    bool fullscreen = false;
+};
+
 // Each field is absent when the file does not give it; then the default holds.
 struct WindowSettings {
     std::optional<WindowSize> size;

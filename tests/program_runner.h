@@ -23,11 +23,19 @@ struct ProgramResult {
 };
 
 // Runs the binary with `args`, standard input from the file `input`, and standard output and
-// error caught in files, so that both count as redirected.
+// error caught in files, so that both count as redirected; `environment` ("NAME=value") is
+// added to the tests' own.
 inline ProgramResult runProgram(const std::vector<std::string>& args,
-                                const std::string& input = "/dev/null") {
+                                const std::string& input = "/dev/null",
+                                const std::vector<std::string>& environment = {}) {
     TempFolder dir;
-    std::string command = shellQuoted(VORNHAM_BINARY);
+    std::string command;
+    if (!environment.empty()) {
+        command = "env";
+        for (const std::string& e : environment) command += " " + shellQuoted(e);
+        command += " ";
+    }
+    command += shellQuoted(VORNHAM_BINARY);
     for (const std::string& a : args) command += " " + shellQuoted(a);
     command += " <" + shellQuoted(input) + " >" + shellQuoted((dir / "out").string()) + " 2>" +
                shellQuoted((dir / "err").string());

@@ -1,14 +1,19 @@
 // The window's remembered settings: the file's text both ways, what a malformed file gives,
-// where the file lives, and reading and replacing it on disk.
+// where the file lives, reading and replacing it on disk, the command line over it, and runs
+// of the real binary in a window on SDL's dummy display.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/settings.h"
+#include "app/options.h"
+#include "program_runner.h"
 #include "temp_folder.h"
 
 namespace {
@@ -145,3 +150,100 @@ TEST(SettingsFile, AFileThatCannotBeTakenGivesOneLineAndTheDefaults) {
     }
     EXPECT_NE(saveSettings("", WindowSettings{}), "");
 }
+
+TEST(SettingsAndOptions, TheCommandLineWinsOverTheFile) {
+    const WindowSettings file{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures"};
+    auto with = [&](const std::vector<std::string>& args) {
+        ParsedOptions parsed = parseOptions(args);
+        EXPECT_EQ(parsed.error, "");
+        return windowSettingsFor(parsed.options, file);
+    };
+    EXPECT_EQ(with({}), file);
+    EXPECT_EQ(with({"--fullscreen"}).fullscreen, true);
+    EXPECT_EQ(with({"--shot-dir", "/tmp"}).shotDir, "/tmp");
+    const WindowSettings scaled = with({"--scale", "2"});
+    EXPECT_EQ(scaled.size, std::nullopt);
+    EXPECT_EQ(scaled.position, file.position);
+    // Nothing remembered: only what the command line says.
+    EXPECT_EQ(windowSettingsFor(parseOptions({}).options, {}), WindowSettings{});
+}
+
+TEST(SettingsAndOptions, WhatIsRememberedIsWhereTheWindowStoodAndTheFolderGiven) {
+    const WindowSettings before{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures"};
+    const WindowPlace closed{WindowSize{1000, 750}, WindowPosition{5, 6}, true};
+    const WindowSettings kept = settingsToRemember(before, parseOptions({}).options, closed);
+    EXPECT_EQ(kept, (WindowSettings{WindowSize{1000, 750}, WindowPosition{5, 6}, true, "/pictures"}));
+    // A relative --shot-dir is remembered as the folder it names from here.
+    const WindowSettings given = settingsToRemember(before, parseOptions({"--shot-dir", "."}).options, closed);
+    ASSERT_TRUE(given.shotDir);
+    EXPECT_EQ(fs::path(*given.shotDir).lexically_normal(), (fs::current_path() / "").lexically_normal());
+    // A window never moved from where it was centred leaves no place to remember.
+    EXPECT_EQ(settingsToRemember(before, {}, {WindowSize{640, 480}, std::nullopt, false}).position, std::nullopt);
+}
+
+#ifdef VORNHAM_WINDOW
+
+namespace {
+
+// A run of the real binary in a window on SDL's dummy display, with its configuration folder
+// in `config`.
+ProgramResult windowRun(const fs::path& config, std::vector<std::string> args) {
+    args.insert(args.end(), {"--keys", "<Enter>x"});
+    return runProgram(args, "/dev/null",
+                      {"XDG_CONFIG_HOME=" + config.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+}
+
+WindowSettings savedIn(const fs::path& config) {
+    LoadedSettings loaded = loadSettings((config / "vornham" / "settings").string());
+    EXPECT_EQ(loaded.error, "");
+    return loaded.settings;
+}
+
+}  // namespace
+
+TEST(SettingsRun, TheFirstWindowRunMakesTheFileAndTheNextTakesIt) {
+    TempFolder config;
+    ProgramResult first = windowRun(config.path(), {"--scale", "1"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const WindowSettings made = savedIn(config.path());
+    EXPECT_EQ(made.size, (WindowSize{640, 480}));
+    EXPECT_EQ(made.fullscreen, false);
+    // The next run, in full screen by the command line, keeps the window's own size for the
+    // time it leaves full screen, and remembers the full screen.
+    ProgramResult second = windowRun(config.path(), {"--fullscreen", "--shot-dir", config.path().string()});
+    EXPECT_EQ(second.status, 0) << second.err;
+    const WindowSettings after = savedIn(config.path());
+    EXPECT_EQ(after.size, (WindowSize{640, 480}));
+    EXPECT_EQ(after.fullscreen, true);
+    ASSERT_TRUE(after.shotDir);
+    EXPECT_TRUE(fs::equivalent(*after.shotDir, config.path()));
+}
+
+TEST(SettingsRun, AMalformedFileIsOneLineTheDefaultsAreUsedAndTheFileIsLeftAlone) {
+    TempFolder config;
+    fs::create_directories(config / "vornham");
+    const std::string text = "window-size = 800x600\nfullscreen = sometimes\n";
+    writeFile(config / "vornham" / "settings", text);
+    ProgramResult r = windowRun(config.path(), {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((config / "vornham" / "settings").string()), std::string::npos) << r.err;
+    EXPECT_EQ(fileText(config / "vornham" / "settings"), text);
+}
+
+TEST(SettingsRun, AHeadlessRunNeitherReadsNorMakesTheFile) {
+    TempFolder config;
+    fs::create_directories(config / "vornham");
+    writeFile(config / "vornham" / "settings", "nonsense\n");
+    ProgramResult r = runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null",
+                                 {"XDG_CONFIG_HOME=" + config.path().string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    TempFolder empty;
+    runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null", {"XDG_CONFIG_HOME=" + empty.path().string()});
+    EXPECT_TRUE(empty.files().empty());
+}
+
+#endif  // VORNHAM_WINDOW

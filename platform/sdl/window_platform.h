@@ -10,15 +10,6 @@
 #include "platform/platform.h"
 #include "platform/settings.h"
 
-// Where the window stood as it closed: its size and place as a window (not in full screen,
-// not maximised; no place when it never moved from where it was centred), and whether it was
-// in full screen.
-struct WindowPlace {
-    WindowSize size;
-    std::optional<WindowPosition> position;
-    bool fullscreen = false;
-};
-
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
