@@ -90,8 +90,7 @@ int runWindow(const Options& options, std::ostream* record) {
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
     if (!platform) {
-        std::cerr << "vornham: cannot open a window: " << error
-                  << " (--headless runs without one)\n";
+        std::cerr << "vornham: cannot open a window: " << error << "; --headless runs without one\n";
         return EXIT_HOST_FAULT;
     }
     return play(*platform, options, record);
@@ -104,7 +103,7 @@ int run(const Options& options, std::ostream* record) {
     if (!options.headless) return runWindow(options, record);
 #else
     if (!options.headless) {
-        std::cerr << "vornham: this build has no window back end (--headless runs without one)\n";
+        std::cerr << "vornham: this build has no window back end; --headless runs without one\n";
         return EXIT_HOST_FAULT;
     }
 #endif

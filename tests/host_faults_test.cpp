@@ -96,23 +96,34 @@ pid_t startReportingIntoPipe(const TempFolder& dir, const int (&ends)[2]) {
 
 }  // namespace
 
+// One line of ours, and none of the toolkit's: without a runtime folder the compositor's
+// library would add one of its own.
 TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
     // Built without the window, the binary gives the same answer for another reason.
-    TempFolder dir;
-    const pid_t child = start({"--keys", "<Enter>x"}, [&] {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
-        // An empty runtime folder: no compositor's socket to be found by its default name.
-        setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
-        redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
-        redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
-        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
-    });
-    const Ended ended = waitFor(child, std::chrono::seconds(30));
-    EXPECT_EQ(ended.status, 1) << ended.how;
-    const std::string err = fileText(dir / "err");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
-    EXPECT_EQ(fileText(dir / "out"), "");
+    for (bool runtimeFolder : {true, false}) {
+        TempFolder dir;
+        const pid_t child = start({"--keys", "<Enter>x"}, [&] {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+            // An empty runtime folder: no compositor's socket to be found by its default name.
+            if (runtimeFolder)
+                setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
+            else
+                unsetenv("XDG_RUNTIME_DIR");
+            setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+            redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+            redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
+            redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        });
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        EXPECT_EQ(ended.status, 1) << ended.how;
+        const std::string err = fileText(dir / "err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.rfind("vornham: ", 0), 0u) << err;
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        // One remark in brackets at most.
+        EXPECT_LE(std::count(err.begin(), err.end(), '('), 1) << err;
+        EXPECT_EQ(fileText(dir / "out"), "");
+    }
 }
 
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {

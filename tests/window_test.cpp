@@ -453,6 +453,15 @@ constexpr Rgb WHITE{255, 255, 255};
 
 }  // namespace
 
+// The window is called what the desktop entry calls the game.
+TEST_F(WindowTest, TheTitleIsTheNameOfTheDesktopEntry) {
+    const std::string entry = fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "data" / "vornham.desktop");
+    const std::size_t name = entry.find("\nName=");
+    ASSERT_NE(name, std::string::npos);
+    const std::size_t end = entry.find('\n', name + 1);
+    EXPECT_EQ(SDL_GetWindowTitle(window()), entry.substr(name + 6, end - name - 6));
+}
+
 TEST_F(WindowTest, ShowsTheRoomColours) {
     auto screen = roomScreen();
     platform().present(*screen);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* TITLE = "vornham";
+constexpr const char* TITLE = "Vornham";
 constexpr int BASE_WIDTH = 640;
 constexpr int BASE_HEIGHT = 480;
 constexpr auto MESSAGE_TIME = std::chrono::seconds(4);

@@ -35,7 +35,7 @@ void setHints() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-    SDL_SetHint(SDL_HINT_APP_NAME, "vornham");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vornham");
     // The program handles SIGINT and SIGTERM itself (see stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
@@ -54,13 +54,38 @@ std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
     return std::min(*a, *b);
 }
 
-// With no display SDL settles for a driver that shows nothing at all; a window nobody can see
-// is no window, unless that driver was asked for by name (the tests do).
-bool showsNothing() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::string_view(driver) == "offscreen" ||
-                                      std::string_view(driver) == "dummy");
-    return invisible && !SDL_getenv("SDL_VIDEODRIVER");
+// Drivers that show nothing at all: with no display SDL would settle for one of them, and a
+// window nobody can see is no window.
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Wayland's library finds the compositor's socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY
+// gives its full path; without either it cannot connect, and says so on standard error.
+bool waylandReachable() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    return (runtime && *runtime) || (display && display[0] == '/');
+}
+
+// SDL's video on the first of its drivers, in its own order, that can show a window here; a
+// driver named in SDL_VIDEODRIVER is taken alone, whatever it shows (the tests name the
+// dummy one).
+bool initVideo(std::string& error) {
+    if (SDL_getenv("SDL_VIDEODRIVER")) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (showsNothing(driver) || (driver == "wayland" && !waylandReachable())) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    return false;
 }
 
 std::string describe(const KeyEvent& key) {
@@ -79,15 +104,7 @@ std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::
 std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& options,
                                                      std::string& error) {
     setHints();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (showsNothing()) {
-        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
-        SDL_Quit();
-        return nullptr;
-    }
+    if (!initVideo(error)) return nullptr;
     // Game controllers are a comfort: without them the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::string note;
