@@ -6,12 +6,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "game/flow.h"
+#include "platform/capture_platform.h"
+#include "platform/gif_capture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
 #include "platform/png.h"
@@ -26,25 +29,48 @@
 
 namespace {
 
-// One run of the game on a back end, through the scripted layer and, when --record asked
-// for one, a recorder. A shot that could not be written leaves the caller without a file it
-// asked for: the run then ends with EXIT_HOST_FAULT, on every back end.
-int play(Platform& host, const Options& options, std::ostream* record) {
+// The files a run writes as it goes besides shots: the keys (--record) and the pictures
+// (--capture); null when not asked for.
+struct Keeping {
+    std::ostream* record = nullptr;
+    GifCapture* capture = nullptr;
+    std::string capturePath;
+};
+
+// One run of the game on a back end, through the scripted layer and, when asked for, the
+// capture above it and a recorder above that. A shot or capture that could not be written
+// leaves the caller without a file it asked for: the run then ends with EXIT_HOST_FAULT, on
+// every back end. A capture is timed by the script's time headless, by real time in a window.
+int play(Platform& host, const Options& options, const Keeping& keeping) {
     ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, &std::cerr);
-    if (record) {
-        RecordingPlatform recorder(scripted, *record);
+    std::optional<CapturingPlatform> capturing;
+    if (keeping.capture)
+        capturing.emplace(scripted, *keeping.capture,
+                          options.headless ? CapturingPlatform::RunClock([&] { return scripted.scriptTime(); })
+                                           : realTimeSinceNow());
+    Platform& top = capturing ? static_cast<Platform&>(*capturing) : scripted;
+    if (keeping.record) {
+        RecordingPlatform recorder(top, *keeping.record);
         Machine machine(recorder);
         startProgram(machine);
     } else {
-        Machine machine(scripted);
+        Machine machine(top);
         startProgram(machine);
     }
-    return scripted.failures().empty() ? 0 : EXIT_HOST_FAULT;
+    bool whole = scripted.failures().empty();
+    if (capturing) {
+        const std::string why = capturing->finish();
+        if (!why.empty()) {
+            std::cerr << "vornham: cannot write the capture '" << keeping.capturePath << "': " << why << "\n";
+            whole = false;
+        }
+    }
+    return whole ? 0 : EXIT_HOST_FAULT;
 }
 
-int runHeadless(const Options& options, std::ostream* record) {
+int runHeadless(const Options& options, const Keeping& keeping) {
     HeadlessPlatform platform({standardStreamFacts(), true});
-    return play(platform, options, record);
+    return play(platform, options, keeping);
 }
 
 #if VORNHAM_WINDOW
@@ -76,7 +102,7 @@ void remember(const Remembered& before, const Options& options, const WindowPlac
     if (!why.empty()) std::cerr << "vornham: cannot remember the window's settings: " << why << "\n";
 }
 
-int runWindow(const Options& options, std::ostream* record) {
+int runWindow(const Options& options, const Keeping& keeping) {
     const Remembered remembered = rememberedSettings();
     const WindowSettings settings = windowSettingsFor(options, remembered.settings);
     WindowOptions w;
@@ -93,21 +119,21 @@ int runWindow(const Options& options, std::ostream* record) {
         std::cerr << "vornham: cannot open a window: " << error << "; --headless runs without one\n";
         return EXIT_HOST_FAULT;
     }
-    return play(*platform, options, record);
+    return play(*platform, options, keeping);
 }
 #endif
 
 // The game on the back end the options choose.
-int run(const Options& options, std::ostream* record) {
+int run(const Options& options, const Keeping& keeping) {
 #if VORNHAM_WINDOW
-    if (!options.headless) return runWindow(options, record);
+    if (!options.headless) return runWindow(options, keeping);
 #else
     if (!options.headless) {
         std::cerr << "vornham: this build has no window back end; --headless runs without one\n";
         return EXIT_HOST_FAULT;
     }
 #endif
-    return runHeadless(options, record);
+    return runHeadless(options, keeping);
 }
 
 }  // namespace
@@ -131,8 +157,8 @@ int main(int argc, char** argv) {
         std::cout << "vornham " << VORNHAM_VERSION << "\n";
         return 0;
     }
-    // The recording is opened before the game starts, so a file that cannot be written is
-    // refused like a bad option.
+    // The recording and the capture are opened before the game starts, so a file that cannot
+    // be written is refused like a bad option.
     std::ofstream record;
     if (!options.recordPath.empty()) {
         record.open(options.recordPath, std::ios::binary | std::ios::trunc);
@@ -141,7 +167,19 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    int status = run(options, record.is_open() ? &record : nullptr);
+    std::ofstream captureFile;
+    std::optional<GifCapture> capture;
+    if (!options.capturePath.empty()) {
+        captureFile.open(options.capturePath, std::ios::binary | std::ios::trunc);
+        if (!captureFile) {
+            std::cerr << "vornham: --capture: cannot write '" << options.capturePath << "'\n";
+            return EXIT_USAGE;
+        }
+        capture.emplace(captureFile);
+    }
+    const Keeping keeping{record.is_open() ? &record : nullptr, capture ? &*capture : nullptr,
+                          options.capturePath};
+    int status = run(options, keeping);
     if (record.is_open() && !record) {
         std::cerr << "vornham: cannot write the recording '" << options.recordPath << "'\n";
         return EXIT_HOST_FAULT;

@@ -125,6 +125,13 @@ struct Parser {
             options.shotDir = *v;
             return true;
         }
+        if (name == "--capture") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            if (v->empty()) return fail("--capture needs a file name");
+            options.capturePath = *v;
+            return true;
+        }
         if (name == "--record") {
             auto v = value(name, inline_);
             if (!v) return false;
@@ -213,6 +220,10 @@ Options:
                         window only
   --record FILE         write every key the game receives to FILE in the key notation;
                         --keys-file FILE with the same --clock plays the session again
+  --capture FILE        record every picture the run shows, with how long it stood, in
+                        FILE as an animated GIF: real time in a window; headless, each key
+                        takes 250 ms and each <pause:MS> its MS, so that the same keys and
+                        --clock make the same file
   --help, -h            show this help and exit
   --version             show the version and exit
 
@@ -238,11 +249,20 @@ ends as x ends it when the script is used up; in a window the keyboard takes ove
 Environment:
   VORNHAM_LATENCY=1     in a window, report for every key typed in it, on standard error,
                         the time from its arrival to the picture that answers it
+  JOURNAL_STREAM        when it names standard output (a start from a desktop menu, whose
+                        output is the session's log), that counts as the screen: a break
+                        or a fault shows in the window and waits for a key
+
+Files:
+  $XDG_CONFIG_HOME/vornham/settings, else ~/.config/vornham/settings: the window's size,
+  place, full screen and shot folder as the last window run left them; the options above
+  win over it, and a line in it that is not a setting is named and the defaults are used
 
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)
-  1  no window could be opened, or a file asked for could not be written
-  2  a bad option, script or clock, or a --record file that cannot be written; the game
-     did not start
+  1  no window could be opened, or a file asked for (a shot, the capture) could not be
+     written
+  2  a bad option, script or clock, or a --record or --capture file that cannot be
+     written; the game did not start
 )";
 }

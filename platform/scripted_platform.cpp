@@ -16,6 +16,12 @@ void ScriptedPlatform::present(const Picture& picture) {
 }
 
 std::optional<KeyEvent> ScriptedPlatform::nextKey(Wait wait) {
+    std::optional<KeyEvent> key = takeStep(wait);
+    if (key) scriptTime_ += SCRIPT_KEY_STEP;
+    return key;
+}
+
+std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
     if (wait == Wait::no) return host_.nextKey(wait);
     while (nextStep_ < run_.script.size()) {
         if (host_.quitRequested()) return KeyEvent::quitRun();
@@ -23,7 +29,7 @@ std::optional<KeyEvent> ScriptedPlatform::nextKey(Wait wait) {
         const ScriptStep& step = run_.script[nextStep_++];
         if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
         if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
-            host_.pause(pauseStep->milliseconds);
+            pause(pauseStep->milliseconds);
             return std::nullopt;
         }
         takeShot(std::get<ShotStep>(step).path);
@@ -46,10 +52,17 @@ TimeOfDay ScriptedPlatform::timeOfDay() {
 
 void ScriptedPlatform::bell() { host_.bell(); }
 
-void ScriptedPlatform::pause(int milliseconds) { host_.pause(milliseconds); }
+void ScriptedPlatform::pause(int milliseconds) {
+    scriptTime_ += std::chrono::milliseconds(milliseconds);
+    host_.pause(milliseconds);
+}
 
 void ScriptedPlatform::writeOutput(std::uint8_t byte) { host_.writeOutput(byte); }
 
 StreamFacts ScriptedPlatform::streams() { return host_.streams(); }
 
-InputByte ScriptedPlatform::readInputByte() { return host_.readInputByte(); }
+InputByte ScriptedPlatform::readInputByte() {
+    const InputByte byte = host_.readInputByte();
+    if (byte.kind == InputByte::Kind::byte) scriptTime_ += SCRIPT_KEY_STEP;
+    return byte;
+}

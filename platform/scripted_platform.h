@@ -3,9 +3,10 @@
 // only when it changed. Every run goes through it, with a script or without.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
-#include <optional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ScriptedRun {
     std::vector<ScriptStep> script;
     std::optional<TimeOfDay> frozenClock;  // nullopt: the host's clock
 };
+
+// How long each key takes in a run's script time (see ScriptedPlatform::scriptTime).
+inline constexpr std::chrono::milliseconds SCRIPT_KEY_STEP{250};
 
 // Writes the picture of a <shot:PATH> step to PATH: an empty string when it is written (or,
 // where there are no files, deliberately left out), else why it is not.
@@ -54,10 +58,17 @@ public:
 
     // Steps not yet taken.
     std::size_t stepsLeft() const { return run_.script.size() - nextStep_; }
+    // The run's time as its script tells it, from the start: SCRIPT_KEY_STEP for every key
+    // handed to the game (from the script, the host or a redirected input) and for the end of
+    // the run a wait brings, and every pause (a <pause:MS> step or the game's own) as
+    // written. It depends on the keys alone, never on how fast the host is, so a run timed by
+    // it (a headless capture) comes out the same every time.
+    std::chrono::milliseconds scriptTime() const { return scriptTime_; }
     // Shots that could not be written, each as "PATH: WHY".
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
+    std::optional<KeyEvent> takeStep(Wait wait);
     void takeShot(const std::string& path);
 
     Platform& host_;
@@ -65,6 +76,7 @@ private:
     ShotWriter writeShot_;
     std::ostream* report_;
     std::size_t nextStep_ = 0;
+    std::chrono::milliseconds scriptTime_{0};
     // The picture passed on last; none before the first.
     std::optional<Picture> shown_;
     std::vector<std::string> failures_;
