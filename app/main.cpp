@@ -1,9 +1,5 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +11,7 @@
 #include "app/options.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/host.h"
 #include "platform/recording_platform.h"
 #include "platform/stop_signals.h"
 #include "services/machine.h"
@@ -24,16 +21,8 @@
 
 namespace {
 
-// Redirected means a regular file, a pipe or a socket; a terminal, /dev/null or a closed
-// descriptor count as the console.
-bool isRedirected(int fd) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) return false;
-    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
-}
-
 ScriptedRun scriptedRun(const Options& options) {
-    return {options.script, options.clock, {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}};
+    return {options.script, options.clock, standardStreams()};
 }
 
 // One run of the game on a back end, through a recorder when --record asked for one.
@@ -88,8 +77,6 @@ int run(const Options& options, std::ostream* record) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away must not kill the program while it writes a report.
-    std::signal(SIGPIPE, SIG_IGN);
     installStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);

@@ -1,6 +1,8 @@
 // The host's clock and standard streams for the native back ends.
 #include "platform/host.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,11 +25,32 @@ TimeOfDay HostClock::now() {
     return t;
 }
 
+namespace {
+
+bool isRedirected(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+StreamFacts standardStreams() {
+    return {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)};
+}
+
 void writeStandardOutput(std::uint8_t byte) {
     for (;;) {
         ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
         if (written >= 0 || errno != EINTR) return;
     }
+}
+
+bool standardInputReady(int milliseconds) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, milliseconds);
+    // An error other than a signal is left for the read to report.
+    return ready > 0 || (ready < 0 && errno != EINTR);
 }
 
 std::optional<std::uint8_t> readStandardInput() {

@@ -1,5 +1,6 @@
 // The host's clock and standard streams as the native back ends see them: local time to the
-// hundredth, and byte-wise standard output and input on the real descriptors.
+// hundredth, and byte-wise standard output and input on the real descriptors. One
+// implementation per host system: host.cpp (POSIX) and win32/host.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,17 @@ private:
     TimeOfDay time_;
 };
 
+// Whether standard input and output are redirected: a regular file, a pipe or a socket. A
+// terminal or console, the null device and a closed or missing stream count as the console.
+StreamFacts standardStreams();
+
 // One byte to descriptor 1. A closed or broken standard output loses the byte; the run goes
 // on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).
 void writeStandardOutput(std::uint8_t byte);
+
+// Waits at most `milliseconds` (0: not at all) for standard input to hold a byte or reach its
+// end; true when readStandardInput would not block. A stop signal cuts the wait short.
+bool standardInputReady(int milliseconds);
 
 // One byte from descriptor 0, waiting for it; nullopt at its end or on an error.
 std::optional<std::uint8_t> readStandardInput();

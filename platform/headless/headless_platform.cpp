@@ -2,10 +2,7 @@
 // queued, so every shot shows the screen that the keys before it produced.
 #include "platform/headless/headless_platform.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -87,10 +84,8 @@ std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
     if (!options_.programStreams) return std::nullopt;
     // Waits in short slices so that a stop signal ends the run like the x key.
     for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&input, 1, 100);
+        const bool ready = standardInputReady(100);
         if (stopRequested()) endProgram();
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready != 0) return readStandardInput();
+        if (ready) return readStandardInput();
     }
 }

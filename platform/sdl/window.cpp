@@ -1,11 +1,7 @@
 // The window back end's platform.
 #include "platform/sdl/window.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -268,10 +264,7 @@ StreamFacts WindowPlatform::streams() { return options_.streams; }
 // a close) meanwhile. Closing the window or a stop signal ends the run.
 std::optional<std::uint8_t> WindowPlatform::readInputByte() {
     for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&input, 1, static_cast<int>(BRIEF_WAIT.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready != 0) return readStandardInput();
+        if (standardInputReady(static_cast<int>(BRIEF_WAIT.count()))) return readStandardInput();
         drainEvents();
         if (endRequested()) endProgram();
     }
