@@ -1,71 +1,114 @@
-// The indexed PNG writer used by key-script shots and screenshots.
+// The indexed PNG writer used by key-script shots and screenshots: the chunk framing is
+// written here, the compression is zlib's.
 #include "platform/png.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
+#include <new>
+#include <string_view>
 
 #include "platform/frame.h"
 
 namespace {
 
-struct PngFile {
-    std::FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngFile() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
-    }
-};
+constexpr std::uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t ROW_BYTES = 1 + SCREEN_WIDTH / 2;  // filter byte, then two pixels a byte
 
-void onPngError(png_structp png, png_const_charp message) {
-    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
-    *why = message;
-    png_longjmp(png, 1);
+// 640 x 350 on a 4:3 screen: a pixel is 35/48 as wide as it is tall. Unit 0 gives the aspect
+// alone, no physical size.
+constexpr std::uint32_t PIXELS_PER_UNIT_ACROSS = 48;
+constexpr std::uint32_t PIXELS_PER_UNIT_DOWN = 35;
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+// Length, type, data and the CRC of type and data.
+void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              const std::vector<std::uint8_t>& data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    putBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+std::vector<std::uint8_t> header() {
+    std::vector<std::uint8_t> data;
+    putBigEndian(data, SCREEN_WIDTH);
+    putBigEndian(data, SCREEN_HEIGHT);
+    // Bit depth 4, colour type 3 (indexed), deflate, adaptive filtering, no interlace.
+    for (std::uint8_t b : {4, 3, 0, 0, 0}) data.push_back(b);
+    return data;
+}
+
+std::vector<std::uint8_t> physicalAspect() {
+    std::vector<std::uint8_t> data;
+    putBigEndian(data, PIXELS_PER_UNIT_ACROSS);
+    putBigEndian(data, PIXELS_PER_UNIT_DOWN);
+    data.push_back(0);
+    return data;
+}
+
+std::vector<std::uint8_t> palette(const Screen& screen) {
+    std::vector<std::uint8_t> data;
+    for (EgaColor color : screen.palette) {
+        Rgb c = rgbOf(color);
+        data.insert(data.end(), {c.r, c.g, c.b});
+    }
+    return data;
+}
+
+// Every row with filter type 0: the attributes are small indices, which no filter shortens.
+std::vector<std::uint8_t> scanlines(const Screen& screen) {
+    std::vector<std::uint8_t> rows(ROW_BYTES * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        std::uint8_t* row = &rows[static_cast<std::size_t>(y) * ROW_BYTES];
+        row[0] = 0;
+        for (int x = 0; x < SCREEN_WIDTH; x += 2)
+            row[1 + x / 2] = static_cast<std::uint8_t>((screen.at(x, y) & 15) << 4 |
+                                                       (screen.at(x + 1, y) & 15));
+    }
+    return rows;
+}
+
+std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    // With room for the worst case, zlib fails only for want of memory.
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+        throw std::bad_alloc();
+    out.resize(size);
+    return out;
+}
 
 }  // namespace
 
+std::vector<std::uint8_t> encodeScreenPng(const Screen& screen) {
+    std::vector<std::uint8_t> out(std::begin(SIGNATURE), std::end(SIGNATURE));
+    putChunk(out, "IHDR", header());
+    putChunk(out, "pHYs", physicalAspect());
+    putChunk(out, "PLTE", palette(screen));
+    putChunk(out, "IDAT", compressed(scanlines(screen)));
+    putChunk(out, "IEND", {});
+    return out;
+}
+
 std::string writeScreenPng(const Screen& screen, const std::string& path) {
-    // Two attributes per byte, the left pixel in the high nibble (bit depth 4).
-    std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_WIDTH / 2) * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; x += 2)
-            rows[static_cast<std::size_t>(y) * (SCREEN_WIDTH / 2) + x / 2] =
-                static_cast<png_byte>((screen.at(x, y) & 15) << 4 | (screen.at(x + 1, y) & 15));
-
-    std::string why;
-    PngFile out;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) return std::strerror(errno);
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, onPngError, onPngWarning);
-    if (!out.png) return "cannot start the PNG writer";
-    out.info = png_create_info_struct(out.png);
-    if (!out.info) return "cannot start the PNG writer";
-    if (setjmp(png_jmpbuf(out.png))) return why.empty() ? "cannot write the PNG" : why;
-
-    png_init_io(out.png, out.file);
-    png_set_IHDR(out.png, out.info, SCREEN_WIDTH, SCREEN_HEIGHT, 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        Rgb c = rgbOf(screen.palette[static_cast<std::size_t>(i)]);
-        palette[i] = {c.r, c.g, c.b};
-    }
-    png_set_PLTE(out.png, out.info, palette, 16);
-    png_write_info(out.png, out.info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        png_write_row(out.png, &rows[static_cast<std::size_t>(y) * (SCREEN_WIDTH / 2)]);
-    png_write_end(out.png, out.info);
-    if (std::fflush(out.file) != 0 || std::ferror(out.file)) return std::strerror(errno);
-    int closed = std::fclose(out.file);
-    out.file = nullptr;
-    if (closed != 0) return std::strerror(errno);
+    const std::vector<std::uint8_t> bytes = encodeScreenPng(screen);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) return std::strerror(writeError);
+    if (!closed) return std::strerror(errno);
     return {};
 }
