@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/scaler.h"
+#include "platform/scaler.h"
 #include "services/screen.h"
 
 struct DisplaySettings {

@@ -1,5 +1,5 @@
 // The letterbox and the area-averaging scaler.
-#include "platform/sdl/scaler.h"
+#include "platform/scaler.h"
 
 #include <algorithm>
 #include <cstring>
