@@ -1,32 +1,15 @@
 // The bell.
 #include "platform/sdl/bell.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/bell_tone.h"
+
 namespace {
 
-constexpr int TONE_HZ = 800;
-constexpr int TONE_MS = 200;
-constexpr std::int16_t AMPLITUDE = 6000;
 // Long enough for the device's own buffer to drain after the last queued sample.
 constexpr auto CLOSE_MARGIN = std::chrono::milliseconds(150);
-
-// The beep at `rate` samples a second, mono. The first and last millisecond ramp so that
-// the start and end do not click louder than the tone.
-std::vector<std::int16_t> squareWave(int rate) {
-    const int samples = rate * TONE_MS / 1000;
-    const int ramp = rate / 1000;
-    std::vector<std::int16_t> wave(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        const bool high = (static_cast<long>(i) * TONE_HZ * 2 / rate) % 2 == 0;
-        const int edge = std::min({i, samples - 1 - i, ramp});
-        const int level = ramp > 0 ? AMPLITUDE * edge / ramp : AMPLITUDE;
-        wave[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(high ? level : -level);
-    }
-    return wave;
-}
 
 }  // namespace
 
@@ -45,7 +28,7 @@ bool Bell::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    std::vector<std::int16_t> wave = squareWave(have.freq);
+    std::vector<std::int16_t> wave = bellTone(have.freq);
     SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof wave[0]));
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -65,7 +48,7 @@ void Bell::ring(TimePoint now) {
         unavailable_ = true;
         return;
     }
-    soundingUntil_ = now + std::chrono::milliseconds(TONE_MS) + CLOSE_MARGIN;
+    soundingUntil_ = now + std::chrono::milliseconds(BELL_TONE_MS) + CLOSE_MARGIN;
 }
 
 void Bell::settle(TimePoint now) {

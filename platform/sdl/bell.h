@@ -1,4 +1,4 @@
-// The bell: a short square-wave beep like the PC speaker's, through SDL audio. The device is
+// The bell: the shared beep (bell_tone.h) through SDL audio. The device is
 // opened on a ring and closed once the beep has played, so a run that never beeps never
 // touches the sound system and a quiet run keeps no audio thread. With no audio device the
 // bell is silent.

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/frame.h"
-#include "platform/sdl/icon.h"
+#include "platform/icon.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/host.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/key_queue.h"
+#include "platform/key_queue.h"
 #include "platform/sdl/key_translator.h"
 #include "platform/sdl/window_platform.h"
 
