@@ -2,7 +2,7 @@
 // standard output and input on the process's standard handles.
 #include "platform/host.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <chrono>

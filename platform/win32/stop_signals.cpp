@@ -4,7 +4,7 @@
 // window's own end of the session arrives as a window message (see win32/window.cpp).
 #include "platform/stop_signals.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <atomic>
 
