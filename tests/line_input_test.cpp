@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "screen_text.h"
 #include "platform/font.h"
@@ -152,11 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"RightAtTheLimit", {FULL, 255, false}, {RIGHT}, FULL, 255, false, 1},
         EditCase{"TabPastTheLimitRefusedWhole", {std::string(250, 'a'), 250, false}, {TAB},
                  std::string(250, 'a'), 250, false, 1}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    CaseName{});
 
 // ---- the value of a line
 
 struct ValueCase {
+    const char* name;
     const char* line;
     std::optional<std::string> value;
 };
@@ -167,17 +169,26 @@ TEST_P(Values, OfALine) { EXPECT_EQ(lineValue(GetParam().line), GetParam().value
 
 INSTANTIATE_TEST_SUITE_P(
     LineInput, Values,
-    testing::Values(ValueCase{"", ""}, ValueCase{"    ", ""}, ValueCase{"\t\n ", ""},
-                    ValueCase{"abc", "abc"}, ValueCase{"  abc  ", "abc"},
-                    ValueCase{"\t\nabc", "abc"}, ValueCase{"a b ", "a b"},
-                    ValueCase{"abc\t", "abc\t"},  // only spaces are trimmed
-                    ValueCase{"ab\"c", "ab\"c"},  // a quote after the start is a code like any
-                    ValueCase{"a,b", std::nullopt}, ValueCase{"abc,", std::nullopt},
-                    ValueCase{",", std::nullopt}, ValueCase{"\"a,b\"", "a,b"},
-                    ValueCase{"  \"a,b\"   ", "a,b"}, ValueCase{"\" in side \"", " in side "},
-                    ValueCase{"\"\"", ""}, ValueCase{"\"unclosed, to the end ", "unclosed, to the end "},
-                    ValueCase{"\"a,b\" x", std::nullopt}, ValueCase{"\"a\",b", std::nullopt},
-                    ValueCase{"\"a\"\t", std::nullopt}));
+    testing::Values(ValueCase{"Empty", "", ""}, ValueCase{"OnlySpaces", "    ", ""},
+                    ValueCase{"TabNewlineAndSpace", "\t\n ", ""}, ValueCase{"Plain", "abc", "abc"},
+                    ValueCase{"SpacesAroundTrimmed", "  abc  ", "abc"},
+                    ValueCase{"LeadingTabAndNewlineSkipped", "\t\nabc", "abc"},
+                    ValueCase{"InnerSpaceKept", "a b ", "a b"},
+                    ValueCase{"TrailingTabKept", "abc\t", "abc\t"},  // only spaces are trimmed
+                    // A quote after the start is a code like any.
+                    ValueCase{"QuoteAfterTheStartIsACode", "ab\"c", "ab\"c"},
+                    ValueCase{"CommaRefused", "a,b", std::nullopt},
+                    ValueCase{"TrailingCommaRefused", "abc,", std::nullopt},
+                    ValueCase{"LoneCommaRefused", ",", std::nullopt},
+                    ValueCase{"QuotedComma", "\"a,b\"", "a,b"},
+                    ValueCase{"QuotedWithSpacesAround", "  \"a,b\"   ", "a,b"},
+                    ValueCase{"SpacesInsideQuotesKept", "\" in side \"", " in side "},
+                    ValueCase{"EmptyQuotes", "\"\"", ""},
+                    ValueCase{"UnclosedQuoteRunsToTheEnd", "\"unclosed, to the end ", "unclosed, to the end "},
+                    ValueCase{"TextAfterTheClosingQuoteRefused", "\"a,b\" x", std::nullopt},
+                    ValueCase{"CommaAfterTheClosingQuoteRefused", "\"a\",b", std::nullopt},
+                    ValueCase{"TabAfterTheClosingQuoteRefused", "\"a\"\t", std::nullopt}),
+    CaseName{});
 
 // ---- on the screen
 
@@ -387,11 +398,16 @@ TEST(ReadLine, CtrlTSwitchesTheFunctionKeyRow) {
 
 // ---- the break
 
-class Breaks : public testing::TestWithParam<KeyEvent> {};
+struct BreakCase {
+    const char* name;
+    KeyEvent key;
+};
+
+class Breaks : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(Breaks, EndTheRunWithTheCursorAfterTheText) {
     Prompted t;
-    t.press(typing("abc") + std::vector{LEFT, LEFT, GetParam()} + typing("xyz"));
+    t.press(typing("abc") + std::vector{LEFT, LEFT, GetParam().key} + typing("xyz"));
     writeCharacters(t.m, "PROMPT");
     EXPECT_EQ(faultOf([&] { readLine(t.m, "? "); }), FAULT_BREAK);
     EXPECT_EQ(t.m.screen.cursor, (TextCursor{1, 12}));
@@ -400,7 +416,9 @@ TEST_P(Breaks, EndTheRunWithTheCursorAfterTheText) {
     EXPECT_EQ(t.platform.nextKey(Wait::no), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineInput, Breaks, testing::Values(ctrl('C'), KeyEvent::breakKey()));
+INSTANTIATE_TEST_SUITE_P(LineInput, Breaks,
+                         testing::Values(BreakCase{"CtrlC", ctrl('C')}, BreakCase{"CtrlBreak", KeyEvent::breakKey()}),
+                         CaseName{});
 
 // ---- redirected standard input
 
