@@ -7,6 +7,7 @@
 
 #include "platform/frame.h"
 #include "platform/icon.h"
+#include "platform/win32/text.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
 constexpr int BASE_DPI = 96;
 constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW;
 constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
-
-std::wstring wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
 
 RECT workArea() {
     RECT area{0, 0, BASE_WIDTH, BASE_HEIGHT};
@@ -81,30 +74,13 @@ bool registerClass(WNDPROC procedure) {
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-std::string lastError() {
-    wchar_t* text = nullptr;
-    const DWORD code = GetLastError();
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string out = "error " + std::to_string(code);
-    if (text) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string message(static_cast<std::size_t>(std::max(n - 1, 0)), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, message.data(), n, nullptr, nullptr);
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        out = message + " (" + out + ")";
-        LocalFree(text);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& settings,
                                                  WNDPROC procedure, void* owner,
                                                  std::string& error) {
     if (!registerClass(procedure)) {
-        error = lastError();
+        error = lastErrorText();
         return nullptr;
     }
     const int scale = settings.scale > 0 ? settings.scale : automaticScale();
@@ -115,7 +91,7 @@ std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& set
     HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, x, y, outer.cx, outer.cy,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), owner);
     if (!window) {
-        error = lastError();
+        error = lastErrorText();
         return nullptr;
     }
     std::unique_ptr<Win32Display> display(new Win32Display(window));
@@ -233,7 +209,7 @@ void Win32Display::toggleFullscreen() {
 }
 
 void Win32Display::announce(const std::string& message, TimePoint now) {
-    SetWindowTextW(window_, (std::wstring(TITLE) + L" - " + wide(message)).c_str());
+    SetWindowTextW(window_, (std::wstring(TITLE) + L" - " + widen(message)).c_str());
     titleBackAt_ = now + MESSAGE_TIME;
 }
 

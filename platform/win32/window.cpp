@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <variant>
 
 #include "platform/png.h"
 #include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
+#include "platform/win32/text.h"
 #include "services/faults.h"
 
 namespace {
@@ -62,6 +62,12 @@ std::tm localCalendar() {
     t.tm_min = now.wMinute;
     t.tm_sec = now.wSecond;
     return t;
+}
+
+// The last part of a path, after its last slash or backslash.
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Started from the desktop, the program gets a console of its own, which a window has no use
@@ -247,12 +253,11 @@ void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
         return;
     }
     std::string path = screenshotPath(options_.shotDir, localCalendar(), [](const std::string& p) {
-        std::error_code ignored;
-        return std::filesystem::exists(p, ignored);
+        return GetFileAttributesW(widen(p).c_str()) != INVALID_FILE_ATTRIBUTES;
     });
     std::string why = writeScreenPng(*shown, path);
     if (why.empty()) {
-        display_->announce("saved " + std::filesystem::path(path).filename().string(), now);
+        display_->announce("saved " + fileName(path), now);
         return;
     }
     display_->announce("screenshot failed: " + why, now);
