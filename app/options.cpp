@@ -190,8 +190,8 @@ Each step is taken when the game waits for a key with nothing queued. Headless, 
 ends as x ends it when the script is used up; in a window the keyboard takes over.
 
 Environment:
-  VORNHAM_LATENCY=1     in a window, report for every key on standard error the time from
-                        its arrival to the picture that answers it
+  VORNHAM_LATENCY=1     in a window, report for every key typed in it, on standard error,
+                        the time from its arrival to the picture that answers it
 
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)

@@ -88,7 +88,7 @@ void endSequence(Machine& m, const ProgramEnd& end) {
 
 }  // namespace
 
-int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
+void runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
     m.streams = m.platform.streams();
     try {
         body(m);
@@ -96,10 +96,9 @@ int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
     } catch (const ProgramEnd& end) {
         endSequence(m, end);
     }
-    return 0;
 }
 
-int startProgram(Machine& m) { return runToEnd(m, runGame); }
+void startProgram(Machine& m) { runToEnd(m, runGame); }
 
 void runGame(Machine& m) {
     setGraphicsMode(m);
@@ -113,7 +112,6 @@ void runGame(Machine& m) {
     inventory.cigarettes = 20;
     showIntro(m);
     runCorridor(m, inventory);
-    endProgram();
 }
 
 void showIntro(Machine& m) {

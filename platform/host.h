@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 
 #include "platform/platform.h"
 
@@ -33,5 +32,5 @@ void writeStandardOutput(std::uint8_t byte);
 // end; true when readStandardInput would not block. A stop signal cuts the wait short.
 bool standardInputReady(int milliseconds);
 
-// One byte from descriptor 0, waiting for it; nullopt at its end or on an error.
-std::optional<std::uint8_t> readStandardInput();
+// One byte from descriptor 0, waiting for it; the end of input at its end or on an error.
+InputByte readStandardInput();

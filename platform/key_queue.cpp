@@ -1,4 +1,4 @@
-// The window's keyboard buffer.
+// The keyboard buffer of the window and the page.
 #include "platform/key_queue.h"
 
 bool KeyQueue::push(const QueuedKey& entry) {

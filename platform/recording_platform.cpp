@@ -20,7 +20,7 @@ RecordingPlatform::~RecordingPlatform() {
     out_.flush();
 }
 
-void RecordingPlatform::present(const Screen& screen) { inner_.present(screen); }
+void RecordingPlatform::present(const Picture& picture) { inner_.present(picture); }
 
 std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
     std::optional<KeyEvent> event = inner_.nextKey(wait);
@@ -44,6 +44,8 @@ void RecordingPlatform::record(const KeyEvent& key) {
     out_.flush();
 }
 
+bool RecordingPlatform::quitRequested() { return inner_.quitRequested(); }
+
 TimeOfDay RecordingPlatform::timeOfDay() { return inner_.timeOfDay(); }
 
 void RecordingPlatform::bell() { inner_.bell(); }
@@ -54,4 +56,4 @@ void RecordingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte
 
 StreamFacts RecordingPlatform::streams() { return inner_.streams(); }
 
-std::optional<std::uint8_t> RecordingPlatform::readInputByte() { return inner_.readInputByte(); }
+InputByte RecordingPlatform::readInputByte() { return inner_.readInputByte(); }

@@ -107,7 +107,8 @@ class GoldenPicture : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenPicture, IsTheCommittedOne) {
     const GoldenCase& c = GetParam();
-    const fs::path shot = scratch("golden-" + c.name) / c.file;
+    const TempFolder dir;
+    const fs::path shot = dir / c.file;
     const ProgramResult run =
         runProgram({"--headless", "--clock", CLOCK, "--keys", c.keys + "<shot:" + shot.string() + ">"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -118,15 +119,14 @@ TEST_P(GoldenPicture, IsTheCommittedOne) {
     if (updating()) {
         std::ofstream(golden, std::ios::binary) << picture;
         ASSERT_EQ(fileText(golden), picture) << "could not write " << golden;
-    } else {
-        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; the new picture is " << shot;
-        // ASSERT_TRUE rather than ASSERT_EQ: the bytes of two PNGs tell a reader nothing.
-        ASSERT_TRUE(fileText(golden) == picture)
-            << c.file << " differs from the game's picture, kept at " << shot
-            << ". If the change is meant, run tools/update_golden.sh and commit the new pictures.";
+        return;
     }
+    if (fs::exists(golden) && fileText(golden) == picture) return;
     // Only a picture that differs is kept, for a look.
-    fs::remove_all(shot.parent_path());
+    const fs::path kept = fs::path(::testing::TempDir()) / ("vornham-golden-" + c.file);
+    std::ofstream(kept, std::ios::binary) << picture;
+    FAIL() << c.file << (fs::exists(golden) ? " differs from" : " is missing:") << " the game's picture, kept at "
+           << kept << ". If the change is meant, run tools/update_golden.sh and commit the new pictures.";
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenPictures, GoldenPicture, testing::ValuesIn(allCases()), CaseName{});

@@ -11,6 +11,7 @@
 #include "case_name.h"
 #include "machine_fixture.h"
 #include "screen_text.h"
+#include "test_platforms.h"
 #include "platform/font.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
@@ -193,19 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- on the screen
 
 // A headless machine in the graphics mode whose keys are already pressed or come one per wait.
-struct Prompted {
-    HeadlessPlatform platform;
-    Machine m{platform};
-    explicit Prompted(const std::vector<KeyEvent>& script = {}) : platform(optionsFor(script)) {
+struct Prompted : ScriptedMachine {
+    explicit Prompted(const std::vector<KeyEvent>& script = {})
+        : ScriptedMachine(ScriptedRun{{script.begin(), script.end()}, std::nullopt}) {
         setGraphicsMode(m);
     }
-    static HeadlessOptions optionsFor(const std::vector<KeyEvent>& script) {
-        HeadlessOptions o;
-        o.script.assign(script.begin(), script.end());
-        return o;
-    }
     void press(const std::vector<KeyEvent>& keys) {
-        for (const KeyEvent& k : keys) platform.pressKey(k);
+        for (const KeyEvent& k : keys) host.pressKey(k);
     }
 };
 
@@ -270,7 +265,7 @@ TEST(ReadLine, ScrollingMovesTheStartOfTheLineUp) {
 TEST(ReadLine, TypingPastTheLimitRingsTheBell) {
     Prompted t{typing(std::string(LINE_LIMIT, 'a')) + typing("bb") + std::vector{ENTER}};
     EXPECT_EQ(readLine(t.m, ""), std::string(LINE_LIMIT, 'a'));
-    EXPECT_EQ(t.platform.bells(), 2);
+    EXPECT_EQ(t.host.bells(), 2);
 }
 
 // Keys already queued are placed in groups of up to 16; the group that would pass the limit
@@ -279,14 +274,14 @@ TEST(ReadLine, QueuedKeysArePlacedInGroups) {
     Prompted t{{ENTER}};
     t.press(typing(std::string(260, 'a')));
     EXPECT_EQ(readLine(t.m, ""), std::string(15 * 16 + 4, 'a'));
-    EXPECT_EQ(t.platform.bells(), 1);
+    EXPECT_EQ(t.host.bells(), 1);
 }
 
 TEST(ReadLine, AKeyThatDoesNotTypeClosesTheGroupAndStillActs) {
     Prompted t{{ENTER}};
     t.press(typing(std::string(250, 'a')) + std::vector{END} + typing(std::string(10, 'b')));
     EXPECT_EQ(readLine(t.m, ""), std::string(250, 'a'));
-    EXPECT_EQ(t.platform.bells(), 1);
+    EXPECT_EQ(t.host.bells(), 1);
 
     Prompted u{{ENTER}};
     u.press(typing("abc") + std::vector{LEFT, LEFT} + typing("X"));
@@ -294,25 +289,18 @@ TEST(ReadLine, AKeyThatDoesNotTypeClosesTheGroupAndStillActs) {
 }
 
 // A host that keeps the screen as it was at every wait for a key.
-class WatchingPlatform final : public Platform {
+class WatchingPlatform final : public NullPlatform {
 public:
     explicit WatchingPlatform(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     const Screen* screen = nullptr;
     std::vector<Screen> seen;
 
-    void present(const Screen&) override {}
     std::optional<KeyEvent> nextKey(Wait wait) override {
         if (wait == Wait::no) return std::nullopt;
         seen.push_back(*screen);
         if (next_ == keys_.size()) return KeyEvent::quitRun();
         return keys_[next_++];
     }
-    TimeOfDay timeOfDay() override { return {}; }
-    void bell() override {}
-    void pause(int) override {}
-    void writeOutput(std::uint8_t) override {}
-    StreamFacts streams() override { return {}; }
-    std::optional<std::uint8_t> readInputByte() override { return std::nullopt; }
 
 private:
     std::vector<KeyEvent> keys_;
@@ -425,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(LineInput, Breaks,
 struct Redirected : Prompted {
     explicit Redirected(std::string input) {
         m.streams.inputRedirected = true;
-        platform.setInput(std::move(input));
+        host.setInput(std::move(input));
     }
 };
 
@@ -458,7 +446,7 @@ TEST(RedirectedInput, RefusedLineTakesTheNextOne) {
 TEST(RedirectedInput, CodesAreTakenAsTheyAreUpToTheLimit) {
     Redirected t{std::string("\x08x\t") + std::string(LINE_LIMIT, 'a') + "\n"};
     EXPECT_EQ(readLine(t.m, ""), std::string("\x08x\t") + std::string(LINE_LIMIT - 3, 'a'));
-    EXPECT_EQ(t.platform.bells(), 3);
+    EXPECT_EQ(t.host.bells(), 3);
 }
 
 }  // namespace

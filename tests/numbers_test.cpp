@@ -10,20 +10,14 @@
 
 #include "case_name.h"
 #include "machine_fixture.h"
+#include "test_platforms.h"
 #include "services/numbers.h"
 
 namespace {
 
 // A machine whose clock stands at one reading.
-struct ClockMachine {
-    HeadlessPlatform platform;
-    Machine m{platform};
-    explicit ClockMachine(TimeOfDay at) : platform(frozenAt(at)) {}
-    static HeadlessOptions frozenAt(TimeOfDay at) {
-        HeadlessOptions o;
-        o.frozenClock = at;
-        return o;
-    }
+struct ClockMachine : ScriptedMachine {
+    explicit ClockMachine(TimeOfDay at) : ScriptedMachine("", at) {}
 };
 
 std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -54,17 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 // A host whose clock the test sets between readings; nothing else of it is used.
-class SettableClock final : public Platform {
+class SettableClock final : public NullPlatform {
 public:
     TimeOfDay now;
-    void present(const Screen&) override {}
-    std::optional<KeyEvent> nextKey(Wait) override { return KeyEvent::quitRun(); }
     TimeOfDay timeOfDay() override { return now; }
-    void bell() override {}
-    void pause(int) override {}
-    void writeOutput(std::uint8_t) override {}
-    StreamFacts streams() override { return {}; }
-    std::optional<std::uint8_t> readInputByte() override { return std::nullopt; }
 };
 
 // Every reading of a day, against its single neighbours: a single times 100 is exact in a

@@ -12,31 +12,25 @@
 
 #include "platform/keymap.h"
 #include "platform/platform.h"
-
-// What one host event asks of the window.
-struct KeyAction {
-    enum class Kind { key, screenshot, toggleFullscreen };
-    Kind kind = Kind::key;
-    KeyEvent key;
-};
+#include "platform/typing.h"
 
 class KeyTranslator {
 public:
     // Appends what a key-down, key-up or text-input event means; other events mean nothing.
-    void translate(const SDL_Event& event, std::vector<KeyAction>& out);
+    void translate(const SDL_Event& event, std::vector<WindowAction>& out);
     // Forgets a half-typed Alt code and a pending text suppression (focus lost or gained).
     void reset();
 
 private:
-    void keyDown(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out);
-    void keyUp(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out);
-    void text(const SDL_TextInputEvent& event, std::vector<KeyAction>& out);
+    void keyDown(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out);
+    void keyUp(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out);
+    void text(const SDL_TextInputEvent& event, std::vector<WindowAction>& out);
 
     // Set by a key-down with Ctrl or Alt: SDL may follow it with text for the same press
     // (Alt+a gives "a"), which must not be delivered a second time.
     bool suppressText_ = false;
     // The decimal code typed on the numeric keypad while Alt is held, delivered on release.
-    std::optional<int> altCode_;
+    AltCode altCode_;
 };
 
 // The PC modifiers of an SDL modifier state (either Alt key is Alt, as on the PC).

@@ -4,53 +4,37 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/options.h"
 #include "game/flow.h"
-#include "platform/script.h"
+#include "platform/scripted_platform.h"
 #include "platform/web/web_platform.h"
 
 namespace {
-
-constexpr int STATUS_BAD_OPTIONS = 2;
 
 EM_JS(void, showEnd, (int status, const char* problem), {
     vornhamPage.ended(status, UTF8ToString(problem));
 });
 
-// --clock HH:MM:SS.CC and --keys SCRIPT; an empty string, or what is wrong with them.
-std::string readOptions(int argc, char** argv, WebOptions& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string_view name = argv[i];
-        std::string_view value = argv[i + 1];
-        if (name == "--clock") {
-            options.frozenClock = parseClock(value);
-            if (!options.frozenClock) return "clock: expected HH:MM:SS.CC, got " + std::string(value);
-        } else if (name == "--keys") {
-            ParsedScript parsed = parseScript(value);
-            if (parsed.error)
-                return "keys at " + std::to_string(parsed.error->offset) + ": " +
-                       parsed.error->message;
-            options.script = std::move(parsed.steps);
-        } else {
-            return "unknown option " + std::string(name);
-        }
-    }
-    return {};
-}
-
-int runOnce(WebOptions options) {
-    auto platform = std::make_unique<WebPlatform>(std::move(options));
+void runOnce(const Options& options) {
+    auto page = std::make_unique<WebPlatform>();
+    auto platform = std::make_unique<ScriptedPlatform>(
+        *page, ScriptedRun{options.script, options.clock}, skipShot);
     auto machine = std::make_unique<Machine>(*platform);
-    return startProgram(*machine);
+    startProgram(*machine);
 }
 
 }  // namespace
 
+// The page passes --clock and --keys only; the statuses are those of the command line.
 int main(int argc, char** argv) {
-    WebOptions options;
-    std::string problem = readOptions(argc, argv, options);
-    int status = problem.empty() ? runOnce(std::move(options)) : STATUS_BAD_OPTIONS;
-    showEnd(status, problem.c_str());
+    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    int status = EXIT_USAGE;
+    if (parsed.error.empty()) {
+        runOnce(parsed.options);
+        status = 0;
+    }
+    showEnd(status, parsed.error.c_str());
     return status;
 }

@@ -118,14 +118,12 @@ Win32Display::~Win32Display() {
     if (icon_) DestroyIcon(icon_);
 }
 
-void Win32Display::show(const Screen& screen) {
-    if (shown_ && shown_->raster == screen.raster && shown_->palette == screen.palette &&
-        shown_->borderColor == screen.borderColor)
-        return;
+// Only pictures that changed come here: the scripted layer compares.
+void Win32Display::show(const Picture& picture) {
     if (shown_)
-        *shown_ = screen;
+        *shown_ = picture;
     else
-        shown_ = std::make_unique<Screen>(screen);
+        shown_ = std::make_unique<Picture>(picture);
     convertFrame(*shown_, std::span<std::uint32_t>(frame_));
     draw();
 }
@@ -143,10 +141,7 @@ void Win32Display::draw() {
     if (width <= 0 || height <= 0 || !shown_) return;
     bufferWidth_ = width;
     bufferHeight_ = height;
-    const Rgb edge = rgbOf(shown_->borderColor);
-    const std::uint32_t border = 0xFF000000u | static_cast<std::uint32_t>(edge.r) << 16 |
-                                 static_cast<std::uint32_t>(edge.g) << 8 | edge.b;
-    buffer_.assign(static_cast<std::size_t>(width) * height, border);
+    buffer_.assign(static_cast<std::size_t>(width) * height, packColor(rgbOf(shown_->borderColor)));
     const Rect picture = letterbox(width, height);
     scaler_.scale(frame_.data(),
                   buffer_.data() + static_cast<std::size_t>(picture.y) * width + picture.x,

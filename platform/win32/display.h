@@ -1,7 +1,7 @@
-// The window on Windows and the picture in it: the last screen shown (kept as a copy, so an
-// unchanged screen costs one comparison), drawn with GDI through the crisp scaler into a
-// back buffer the size of the window with the 4:3 letterbox, and again whenever the window
-// changes size. Also the title, the icon and full screen on the window's monitor.
+// The window on Windows and the picture in it: the last picture shown (kept for repainting
+// and Print Screen), drawn with GDI through the crisp scaler into a back buffer the size of
+// the window with the 4:3 letterbox, and again whenever the window changes size. Also the
+// title, the icon and full screen on the window's monitor.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/scaler.h"
-#include "services/screen.h"
+#include "platform/picture.h"
 
 struct Win32DisplaySettings {
     bool fullscreen = false;
@@ -33,8 +33,8 @@ public:
     Win32Display& operator=(const Win32Display&) = delete;
     ~Win32Display();
 
-    // Takes the screen and draws it if its raster, palette or border changed since the last.
-    void show(const Screen& screen);
+    // Takes the picture and draws it.
+    void show(const Picture& picture);
     // WM_PAINT: puts the drawn picture back on the window.
     void paint();
     // WM_SIZE: draws the picture again for the new size.
@@ -47,8 +47,8 @@ public:
     // When settle next has work to do, if ever.
     std::optional<TimePoint> deadline() const { return titleBackAt_; }
 
-    // The screen shown last, nullptr before the first.
-    const Screen* shown() const { return shown_.get(); }
+    // The picture shown last, nullptr before the first.
+    const Picture* shown() const { return shown_.get(); }
     HWND window() const { return window_; }
 
 private:
@@ -59,7 +59,7 @@ private:
 
     HWND window_;
     HICON icon_ = nullptr;
-    std::unique_ptr<Screen> shown_;
+    std::unique_ptr<Picture> shown_;
     std::vector<std::uint32_t> frame_;  // shown_ through its palette
     FrameScaler scaler_;
     std::vector<std::uint32_t> buffer_;  // the window's pixels, top row first

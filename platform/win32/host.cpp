@@ -81,10 +81,10 @@ bool standardInputReady(int milliseconds) {
 }
 
 // The end of a pipe shows as ERROR_BROKEN_PIPE, of a file as a read of no bytes.
-std::optional<std::uint8_t> readStandardInput() {
+InputByte readStandardInput() {
     std::uint8_t byte = 0;
     DWORD got = 0;
     if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) || got != 1)
-        return std::nullopt;
-    return byte;
+        return InputByte::endOfInput();
+    return InputByte::of(byte);
 }

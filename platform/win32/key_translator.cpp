@@ -133,7 +133,7 @@ int scanCodeOf(LPARAM lParam) {
     return (lParam & (1 << 24)) != 0 ? scan | EXTENDED : scan;
 }
 
-void Win32KeyTranslator::translate(const KeyMessage& message, std::vector<KeyboardAction>& out) {
+void Win32KeyTranslator::translate(const KeyMessage& message, std::vector<WindowAction>& out) {
     switch (message.message) {
         case WM_KEYDOWN: case WM_SYSKEYDOWN: keyDown(message, out); break;
         case WM_KEYUP: case WM_SYSKEYUP: keyUp(message, out); break;
@@ -147,64 +147,60 @@ void Win32KeyTranslator::reset() {
     dropComposed_ = false;
 }
 
-void Win32KeyTranslator::keyDown(const KeyMessage& m, std::vector<KeyboardAction>& out) {
+void Win32KeyTranslator::keyDown(const KeyMessage& m, std::vector<WindowAction>& out) {
     if (isModifierKey(m.wParam)) return;
     const int scan = scanCodeOf(m.lParam);
     const Modifiers mods = m.mods;
     const KeypadKey* pad = (scan & EXTENDED) == 0 ? keypadKey(scan) : nullptr;
     if (pad && pad->digit >= 0 && mods.alt && !mods.ctrl) {
-        // The PC keeps the low byte of the number typed.
-        altCode_ = (altCode_.value_or(0) * 10 + pad->digit) % 256;
+        altCode_.digit(pad->digit);
         return;
     }
     altCode_.reset();
     const bool plain = !mods.shift && !mods.ctrl && !mods.alt;
     if (scan == 0x58 && plain) {
-        if (!isRepeat(m.lParam)) out.push_back({KeyboardAction::Kind::screenshot, {}});
+        if (!isRepeat(m.lParam)) out.push_back({WindowAction::Kind::screenshot, {}});
         return;
     }
     if (isEnter(scan) && mods.alt) {
-        if (!isRepeat(m.lParam)) out.push_back({KeyboardAction::Kind::toggleFullscreen, {}});
+        if (!isRepeat(m.lParam)) out.push_back({WindowAction::Kind::toggleFullscreen, {}});
         return;
     }
     if (typesWithAltGr(m)) return;
     const Pressed pressed = pressedKey(m);
     if (pressed.typed) {
-        out.push_back({KeyboardAction::Kind::key, KeyEvent::character(*pressed.typed)});
+        out.push_back({WindowAction::Kind::key, KeyEvent::character(*pressed.typed)});
         return;
     }
     if (!pressed.key || (isTextKey(*pressed.key) && !mods.ctrl && !mods.alt)) return;
     if (std::optional<KeyEvent> key = keyEventFor(*pressed.key, pressed.mods))
-        out.push_back({KeyboardAction::Kind::key, *key});
+        out.push_back({WindowAction::Kind::key, *key});
 }
 
 // Windows gives Print Screen to programs only as a release.
-void Win32KeyTranslator::keyUp(const KeyMessage& m, std::vector<KeyboardAction>& out) {
+void Win32KeyTranslator::keyUp(const KeyMessage& m, std::vector<WindowAction>& out) {
     if (m.wParam == VK_SNAPSHOT) {
         if (!m.mods.ctrl && !m.mods.alt) {
-            out.push_back({KeyboardAction::Kind::screenshot, {}});
+            out.push_back({WindowAction::Kind::screenshot, {}});
         } else if (std::optional<KeyEvent> key = keyEventFor(PcKey::printScreen, m.mods)) {
-            out.push_back({KeyboardAction::Kind::key, *key});
+            out.push_back({WindowAction::Kind::key, *key});
         }
         return;
     }
-    if (m.wParam != VK_MENU || !altCode_) return;
-    const int code = *altCode_;
-    altCode_.reset();
+    if (m.wParam != VK_MENU || !altCode_.pending()) return;
     dropComposed_ = m.queuedCharMessage == WM_CHAR;
-    // A code of 0 is no character.
-    if (code != 0)
-        out.push_back({KeyboardAction::Kind::key, KeyEvent::character(static_cast<std::uint8_t>(code))});
+    if (std::optional<std::uint8_t> code = altCode_.release())
+        out.push_back({WindowAction::Kind::key, KeyEvent::character(*code)});
 }
 
 // Characters beyond the 16-bit range arrive as two surrogate halves, and neither has a code
 // in the PC's character set; controls (Ctrl+letter, Enter, Esc) came as keys already.
-void Win32KeyTranslator::character(const KeyMessage& m, std::vector<KeyboardAction>& out) {
+void Win32KeyTranslator::character(const KeyMessage& m, std::vector<WindowAction>& out) {
     if (dropComposed_) {
         dropComposed_ = false;
         return;
     }
     if (m.mods.alt && !m.mods.ctrl) return;
     if (std::optional<std::uint8_t> code = cp437FromUnicode(static_cast<char32_t>(m.wParam)))
-        out.push_back({KeyboardAction::Kind::key, KeyEvent::character(*code)});
+        out.push_back({WindowAction::Kind::key, KeyEvent::character(*code)});
 }

@@ -13,13 +13,7 @@
 
 #include "platform/keymap.h"
 #include "platform/platform.h"
-
-// What one keyboard message asks of the window.
-struct KeyboardAction {
-    enum class Kind { key, screenshot, toggleFullscreen };
-    Kind kind = Kind::key;
-    KeyEvent key;
-};
+#include "platform/typing.h"
 
 // One keyboard message as the window procedure receives it, with what goes with it.
 struct KeyMessage {
@@ -37,17 +31,17 @@ struct KeyMessage {
 class Win32KeyTranslator {
 public:
     // Appends what the message means; messages other than the six keyboard ones mean nothing.
-    void translate(const KeyMessage& message, std::vector<KeyboardAction>& out);
+    void translate(const KeyMessage& message, std::vector<WindowAction>& out);
     // Forgets a half-typed Alt code and a pending suppression (the focus moved).
     void reset();
 
 private:
-    void keyDown(const KeyMessage& message, std::vector<KeyboardAction>& out);
-    void keyUp(const KeyMessage& message, std::vector<KeyboardAction>& out);
-    void character(const KeyMessage& message, std::vector<KeyboardAction>& out);
+    void keyDown(const KeyMessage& message, std::vector<WindowAction>& out);
+    void keyUp(const KeyMessage& message, std::vector<WindowAction>& out);
+    void character(const KeyMessage& message, std::vector<WindowAction>& out);
 
     // The decimal code typed on the numeric keypad while Alt is held, delivered on release.
-    std::optional<int> altCode_;
+    AltCode altCode_;
     // Windows composes Alt + keypad codes itself, as a character behind the Alt release; ours
     // is delivered instead, so that one is dropped.
     bool dropComposed_ = false;

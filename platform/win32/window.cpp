@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <variant>
 
 #include "platform/png.h"
 #include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
 #include "platform/win32/text.h"
-#include "services/faults.h"
 
 namespace {
 
@@ -176,25 +174,25 @@ void Win32WindowPlatform::keyboardMessage(HWND window, UINT message, WPARAM wPar
     actions_.clear();
     translator_.translate(key, actions_);
     const Clock::time_point now = Clock::now();
-    for (const KeyboardAction& action : actions_) act(action, now);
+    for (const WindowAction& action : actions_) act(action, now);
 }
 
-void Win32WindowPlatform::act(const KeyboardAction& action, Clock::time_point now) {
+void Win32WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
     switch (action.kind) {
-        case KeyboardAction::Kind::key:
+        case WindowAction::Kind::key:
             // A full queue refuses the key with the bell, as the PC did.
             if (!queue_.push({action.key, now})) bell_.ring();
             break;
-        case KeyboardAction::Kind::screenshot:
+        case WindowAction::Kind::screenshot:
             saveScreenshot(now);
             break;
-        case KeyboardAction::Kind::toggleFullscreen:
+        case WindowAction::Kind::toggleFullscreen:
             display_->toggleFullscreen();
             break;
     }
 }
 
-void Win32WindowPlatform::present(const Screen& screen) { display_->show(screen); }
+void Win32WindowPlatform::present(const Picture& picture) { display_->show(picture); }
 
 std::optional<KeyEvent> Win32WindowPlatform::nextKey(Wait wait) {
     drainMessages();
@@ -204,26 +202,13 @@ std::optional<KeyEvent> Win32WindowPlatform::nextKey(Wait wait) {
         if (std::optional<QueuedKey> entry = queue_.pop()) return entry->key;
         if (wait == Wait::no) return std::nullopt;
         if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
-        if (nextStep_ < options_.script.size()) {
-            if (std::optional<KeyEvent> key = takeScriptStep()) return key;
-            continue;
-        }
         handleMessagesUntil(wait == Wait::briefly ? std::optional(until) : std::nullopt, true);
     }
 }
 
-std::optional<KeyEvent> Win32WindowPlatform::takeScriptStep() {
-    const ScriptStep& step = options_.script[nextStep_++];
-    if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
-    if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
-        pause(pauseStep->milliseconds);
-        return std::nullopt;
-    }
-    const std::string& path = std::get<ShotStep>(step).path;
-    const Screen* shown = display_->shown();
-    std::string why = shown ? writeScreenPng(*shown, path) : "nothing is shown yet";
-    if (!why.empty()) std::fprintf(stderr, "vornham: cannot write %s: %s\n", path.c_str(), why.c_str());
-    return std::nullopt;
+bool Win32WindowPlatform::quitRequested() {
+    drainMessages();
+    return endRequested();
 }
 
 bool Win32WindowPlatform::endRequested() const { return quitRequested_ || stopRequested(); }
@@ -247,7 +232,7 @@ void Win32WindowPlatform::handleMessagesUntil(std::optional<Clock::time_point> u
 }
 
 void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const Screen* shown = display_->shown();
+    const Picture* shown = display_->shown();
     if (!shown) {
         display_->announce("no picture to save yet", now);
         return;
@@ -255,7 +240,7 @@ void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
     std::string path = screenshotPath(options_.shotDir, localCalendar(), [](const std::string& p) {
         return GetFileAttributesW(widen(p).c_str()) != INVALID_FILE_ATTRIBUTES;
     });
-    std::string why = writeScreenPng(*shown, path);
+    std::string why = writePicturePng(*shown, path);
     if (why.empty()) {
         display_->announce("saved " + fileName(path), now);
         return;
@@ -264,9 +249,7 @@ void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
     std::fprintf(stderr, "vornham: cannot save the screenshot %s: %s\n", path.c_str(), why.c_str());
 }
 
-TimeOfDay Win32WindowPlatform::timeOfDay() {
-    return options_.frozenClock ? *options_.frozenClock : clock_.now();
-}
+TimeOfDay Win32WindowPlatform::timeOfDay() { return clock_.now(); }
 
 void Win32WindowPlatform::bell() { bell_.ring(); }
 
@@ -280,11 +263,11 @@ StreamFacts Win32WindowPlatform::streams() { return options_.streams; }
 
 // Waits for standard input in short slices so that the window keeps answering meanwhile.
 // Closing the window or a stop request ends the run.
-std::optional<std::uint8_t> Win32WindowPlatform::readInputByte() {
+InputByte Win32WindowPlatform::readInputByte() {
     for (;;) {
         if (standardInputReady(0)) return readStandardInput();
         drainMessages();
-        if (endRequested()) endProgram();
+        if (endRequested()) return InputByte::quitRun();
         waitForMessage(Clock::now() + INPUT_LOOK);
     }
 }

@@ -1,5 +1,5 @@
 // The window back end on Windows: the window's messages feed the key queue, the display shows
-// the game's screen with GDI, the bell beeps. Everything happens on the game's thread, inside
+// the game's picture with GDI, the bell beeps. Everything happens on the game's thread, inside
 // the calls the game makes; between them the process sleeps until a message or a deadline.
 #pragma once
 
@@ -28,14 +28,18 @@ public:
     Win32WindowPlatform& operator=(const Win32WindowPlatform&) = delete;
     ~Win32WindowPlatform() override;
 
-    void present(const Screen& screen) override;
+    void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
+    bool quitRequested() override;
     TimeOfDay timeOfDay() override;
     void bell() override;
     void pause(int milliseconds) override;
     void writeOutput(std::uint8_t byte) override;
     StreamFacts streams() override;
-    std::optional<std::uint8_t> readInputByte() override;
+    InputByte readInputByte() override;
+
+    // For tests: the window.
+    HWND window() const { return display_->window(); }
 
 private:
     explicit Win32WindowPlatform(const WindowOptions& options);
@@ -49,9 +53,7 @@ private:
     // Handles messages until `until` passes, the run is asked to end, or (stopAtKey) a key is
     // queued.
     void handleMessagesUntil(std::optional<Clock::time_point> until, bool stopAtKey);
-    void act(const KeyboardAction& action, Clock::time_point now);
-    // The next script step; a key when the step is one.
-    std::optional<KeyEvent> takeScriptStep();
+    void act(const WindowAction& action, Clock::time_point now);
     void saveScreenshot(Clock::time_point now);
 
     std::unique_ptr<Win32Display> display_;
@@ -59,8 +61,7 @@ private:
     HostClock clock_;
     Win32KeyTranslator translator_;
     KeyQueue queue_;
-    std::vector<KeyboardAction> actions_;  // kept between messages so translating allocates once
+    std::vector<WindowAction> actions_;  // kept between messages so translating allocates once
     WindowOptions options_;
-    std::size_t nextStep_ = 0;
     bool quitRequested_ = false;
 };

@@ -52,11 +52,11 @@ KeyMessage typed(wchar_t c, Modifiers mods = NONE, UINT message = WM_CHAR) {
 }
 
 // What the messages ask of the window, in the key script's notation where they are keys.
-std::string said(const std::vector<KeyboardAction>& actions) {
+std::string said(const std::vector<WindowAction>& actions) {
     std::string out;
-    for (const KeyboardAction& a : actions) {
-        if (a.kind == KeyboardAction::Kind::screenshot) out += "[shot]";
-        else if (a.kind == KeyboardAction::Kind::toggleFullscreen) out += "[full screen]";
+    for (const WindowAction& a : actions) {
+        if (a.kind == WindowAction::Kind::screenshot) out += "[shot]";
+        else if (a.kind == WindowAction::Kind::toggleFullscreen) out += "[full screen]";
         else if (a.key.kind == KeyEvent::Kind::ctrlBreak) out += "[break]";
         else if (a.key.code == 0) out += "0/" + std::to_string(a.key.scan) + " ";
         else out += std::to_string(a.key.code) + " ";
@@ -74,7 +74,7 @@ class Win32Keys : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(Win32Keys, MakeThePcKeyboardsReports) {
     Win32KeyTranslator translator;
-    std::vector<KeyboardAction> actions;
+    std::vector<WindowAction> actions;
     for (const KeyMessage& m : GetParam().messages) translator.translate(m, actions);
     EXPECT_EQ(said(actions), GetParam().expected);
 }
@@ -166,7 +166,7 @@ TEST(Win32Keys, ScanCodeCarriesTheExtendedBit) {
 
 TEST(Win32Keys, FocusMovingForgetsAHalfTypedAltCode) {
     Win32KeyTranslator translator;
-    std::vector<KeyboardAction> actions;
+    std::vector<WindowAction> actions;
     translator.translate(down(VK_NUMPAD6, 0x4D, ALT), actions);
     translator.reset();
     translator.translate(up(VK_MENU, 0x38, NONE), actions);
