@@ -158,6 +158,8 @@ void Win32KeyTranslator::keyDown(const KeyMessage& m, std::vector<WindowAction>&
     }
     altCode_.reset();
     const bool plain = !mods.shift && !mods.ctrl && !mods.alt;
+    // F12 alone saves a shot too: Windows may keep Print Screen for its own snipping tool, and
+    // the game has no use for F12.
     if (scan == 0x58 && plain) {
         if (!isRepeat(m.lParam)) out.push_back({WindowAction::Kind::screenshot, {}});
         return;
