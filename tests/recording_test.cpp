@@ -106,6 +106,18 @@ TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
     EXPECT_EQ(fileText(file), "a<Down>");
 }
 
+TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
+    HeadlessPlatform inner(scripted("a<Enter>b"));
+    std::vector<std::string> pieces;
+    {
+        RecordingPlatform recorder(inner, [&pieces](std::string_view text) { pieces.emplace_back(text); });
+        drain(recorder);
+        EXPECT_EQ(pieces, (std::vector<std::string>{"a", "<Enter>\n", "b"}));
+    }
+    // The last line is ended when the recording ends.
+    EXPECT_EQ(pieces.back(), "\n");
+}
+
 TEST(RecordingPlatform, ForwardsEverythingElse) {
     HeadlessOptions o = scripted("");
     o.frozenClock = TimeOfDay{7, 8, 9, 10};

@@ -25,7 +25,7 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/key_queue.h"
 #include "platform/sdl/scaler.h"
-#include "platform/sdl/screenshot_name.h"
+#include "platform/screenshot_name.h"
 #include "platform/sdl/window.h"
 #include "services/screen.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/host.h"
 #include "platform/png.h"
-#include "platform/sdl/screenshot_name.h"
+#include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
 #include "services/faults.h"
 
