@@ -37,6 +37,11 @@ public:
     StreamFacts streams() override;
     std::optional<std::uint8_t> readInputByte() override;
 
+    // A key from the page's other controls (pads, on-screen keys), queued as typed keys are.
+    void hostKey(const KeyEvent& key) { enqueue(key); }
+    // The screen the canvas shows; nullptr before the first.
+    const Screen* shown() const { return shownAny_ ? &shown_ : nullptr; }
+
 private:
     static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);

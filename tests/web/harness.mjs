@@ -18,7 +18,10 @@ export const CLOCK = '12:00:00.00';
 export const WIDTH = 640;
 export const HEIGHT = 350;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
 // Serves the build's files, and nothing else, on 127.0.0.1 at a port of the system's choice.
 export async function serveBuild() {
