@@ -23,13 +23,14 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the build's files, and nothing else, on 127.0.0.1 at a port of the system's choice.
-export async function serveBuild() {
+// Serves the build's files (from `folder`, build-web/ unless told), and nothing else, on
+// 127.0.0.1 at a port of the system's choice. stop() also ends the connections kept open.
+export async function serveBuild(folder = WEB_DIR) {
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
     const type = TYPES[extname(name)];
-    const path = join(WEB_DIR, name);
-    if (!type || dirname(path) !== WEB_DIR) return response.writeHead(404).end();
+    const path = join(folder, name);
+    if (!type || dirname(path) !== folder) return response.writeHead(404).end();
     try {
       const body = readFileSync(path);
       response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
@@ -38,7 +39,11 @@ export async function serveBuild() {
     }
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+  const stop = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { server, stop, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
 function findOnPath(names) {
@@ -70,6 +75,17 @@ export function pageAddress(origin, { keys, clock = CLOCK } = {}) {
   return `${origin}/?${params}`;
 }
 
+// A new context (its own profile: storage, service workers) with a page at `address`, once
+// the game waits there.
+export async function openGame(browser, address, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(address);
+  await waitUntilIdle(page);
+  return { context, page, errors, close: () => context.close() };
+}
+
 // The game waits for a key with nothing queued and nothing left of the address's script.
 export async function waitUntilIdle(page) {
   await page.waitForFunction(() => {
@@ -97,18 +113,29 @@ export async function canvasFrame(page) {
   return new Uint8Array(Buffer.from(encoded, 'base64'));
 }
 
-// The headless build's shot after `keys` at the given frozen clock, as RGBA bytes.
-export function headlessFrame(keys, clock = CLOCK) {
+// The headless build's shot after `keys` at the given frozen clock: the PNG file's bytes.
+export function headlessShot(keys, clock = CLOCK) {
   const folder = mkdtempSync(join(tmpdir(), 'vornham-web-'));
   try {
     const shot = join(folder, 'shot.png');
     execFileSync(BINARY, ['--headless', '--clock', clock, '--keys', `${keys}<shot:${shot}>`], { stdio: 'ignore' });
-    const { width, height, rgba } = decodePng(readFileSync(shot));
-    if (width !== WIDTH || height !== HEIGHT) throw new Error(`headless shot is ${width} x ${height}`);
-    return rgba;
+    return readFileSync(shot);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The same shot as RGBA bytes.
+export function headlessFrame(keys, clock = CLOCK) {
+  const { width, height, rgba } = decodePng(headlessShot(keys, clock));
+  if (width !== WIDTH || height !== HEIGHT) throw new Error(`headless shot is ${width} x ${height}`);
+  return rgba;
+}
+
+// The keys of the page's link to its run so far, and its clock.
+export async function linkedRun(page) {
+  const link = new URL(await page.evaluate(() => window.vornham.link()));
+  return { link, keys: link.searchParams.get('keys'), clock: link.searchParams.get('clock') };
 }
 
 // Where two RGBA frames differ: how many pixels, and the first of them; null when they agree.

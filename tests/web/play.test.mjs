@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
+  canvasFrame, difference, headlessFrame, launchBrowser, openGame as openGameIn, pageAddress, serveBuild,
   waitUntilIdle,
 } from './harness.mjs';
 
@@ -23,14 +23,7 @@ after(async () => {
   site?.server.close();
 });
 
-async function openGame(address, contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  const errors = collectErrors(page);
-  await page.goto(address);
-  await waitUntilIdle(page);
-  return { page, errors, close: () => context.close() };
-}
+const openGame = (address, contextOptions) => openGameIn(browser, address, contextOptions);
 
 async function assertShows(page, keys, clock) {
   const problem = difference(await canvasFrame(page), headlessFrame(keys, clock));
