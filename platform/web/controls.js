@@ -108,7 +108,9 @@ const vornhamControls = {
       return;
     }
     // All pads as one: any button held on any, the stick pushed furthest.
-    let [buttons, x, y] = [0, 0, 0];
+    let buttons = 0;
+    let x = 0;
+    let y = 0;
     for (const pad of pads) {
       pad.buttons.forEach((button, i) => {
         if (button.pressed && i < 31) buttons |= 1 << i;

@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 
 import { decodePng } from './png.mjs';
 
-const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web'));
 export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
 export const CLOCK = '12:00:00.00';
