@@ -15,11 +15,13 @@
 #include "app/options.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/png.h"
 #include "platform/recording_platform.h"
+#include "platform/scripted_platform.h"
 #include "platform/stop_signals.h"
 #include "services/machine.h"
 #if VORNHAM_WINDOW
-#include "platform/sdl/window_platform.h"
+#include "app/open_window.h"
 #endif
 
 namespace {
@@ -32,43 +34,46 @@ bool isRedirected(int fd) {
     return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
-ScriptedRun scriptedRun(const Options& options) {
-    return {options.script, options.clock, {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}};
-}
+StreamFacts hostStreams() { return {isRedirected(STDIN_FILENO), isRedirected(STDOUT_FILENO)}; }
 
-// One run of the game on a back end, through a recorder when --record asked for one.
-int play(Platform& platform, std::ostream* record) {
-    if (!record) {
-        Machine machine(platform);
-        return startProgram(machine);
+void reportLine(const std::string& line) { std::cerr << line << std::endl; }
+
+// One run of the game on a back end, through the scripted layer and, when --record asked
+// for one, a recorder. A shot that could not be written leaves the caller without a file it
+// asked for: the run then ends with EXIT_HOST_FAULT, on every back end.
+int play(Platform& host, const Options& options, std::ostream* record) {
+    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, reportLine);
+    if (record) {
+        RecordingPlatform recorder(scripted, *record);
+        Machine machine(recorder);
+        startProgram(machine);
+    } else {
+        Machine machine(scripted);
+        startProgram(machine);
     }
-    RecordingPlatform recorder(platform, *record);
-    Machine machine(recorder);
-    return startProgram(machine);
+    return scripted.failures().empty() ? 0 : EXIT_HOST_FAULT;
 }
 
 int runHeadless(const Options& options, std::ostream* record) {
-    HeadlessOptions h{scriptedRun(options), true};
-    HeadlessPlatform platform(std::move(h));
-    int status = play(platform, record);
-    // A shot that could not be written leaves the caller without a file it asked for.
-    return platform.failures().empty() ? status : EXIT_HOST_FAULT;
+    HeadlessPlatform platform({hostStreams(), true});
+    return play(platform, options, record);
 }
 
 #if VORNHAM_WINDOW
 int runWindow(const Options& options, std::ostream* record) {
-    WindowOptions w{scriptedRun(options)};
+    WindowOptions w;
     w.fullscreen = options.fullscreen;
     w.scale = options.scale;
     w.shotDir = options.shotDir;
+    w.streams = hostStreams();
     std::string error;
-    std::unique_ptr<Platform> platform = openWindowPlatform(w, error);
+    std::unique_ptr<Platform> platform = openWindow(w, error);
     if (!platform) {
         std::cerr << "vornham: cannot open a window: " << error
                   << " (--headless runs without one)\n";
         return EXIT_HOST_FAULT;
     }
-    return play(*platform, record);
+    return play(*platform, options, record);
 }
 #endif
 

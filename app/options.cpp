@@ -5,7 +5,8 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -51,16 +52,18 @@ struct Parser {
 
     // The whole of a keys file. A folder cannot be read, and a file longer than any key
     // script (an endless one such as /dev/zero, say) would take all memory: both are refused.
+    // (C's streams, not C++'s: the page's build parses its options here too, and C++'s file
+    // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
-        std::ifstream in(path, std::ios::binary);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!in) return fail("--keys-file: cannot read '" + path + "'");
         std::array<char, 65536> chunk;
-        while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
+            text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (in.bad()) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
         return true;
     }
 
@@ -190,8 +193,8 @@ Each step is taken when the game waits for a key with nothing queued. Headless, 
 ends as x ends it when the script is used up; in a window the keyboard takes over.
 
 Environment:
-  VORNHAM_LATENCY=1     in a window, report for every key on standard error the time from
-                        its arrival to the picture that answers it
+  VORNHAM_LATENCY=1     in a window, report for every key typed in it, on standard error,
+                        the time from its arrival to the picture that answers it
 
 Exit status:
   0  the game ended (x, the end of a redirected standard input, a fault, a break)

@@ -11,11 +11,14 @@
 
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "forwarding_platform.h"
-#include "reference_game.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/png.h"
 #include "platform/script.h"
+#include "platform/scripted_platform.h"
+#include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
+#include "test_platforms.h"
 
 namespace {
 
@@ -42,12 +45,9 @@ void checkNotation(const KeyEvent& key) {
 }
 
 void checkRoomFrame(const Machine& m, const reference::Game& game) {
-    HeadlessPlatform quiet{HeadlessOptions{}};
-    Machine fresh(quiet);
-    setGraphicsMode(fresh);
-    fresh.screen.functionKeyRow = game.keyRow;
-    drawCorridorFrame(fresh, game.room);
-    if (m.screen.raster != fresh.screen.raster || m.screen.palette != fresh.screen.palette)
+    RoomFrames fresh;
+    const Screen& expected = fresh.of(game.room, game.keyRow);
+    if (m.screen.raster != expected.raster || m.screen.palette != expected.palette)
         wrong("the room shows another frame than its position calls for");
 }
 
@@ -61,25 +61,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Shots would write files and pauses would take real time; only the keys are played.
-    HeadlessOptions options;
+    ScriptedRun run;
     reference::Game game;
     for (const ScriptStep& step : parsed.steps) {
         const auto* key = std::get_if<KeyEvent>(&step);
-        if (!key || options.script.size() == MAX_KEYS) continue;
+        if (!key || run.script.size() == MAX_KEYS) continue;
         checkNotation(*key);
-        options.script.emplace_back(*key);
+        run.script.emplace_back(*key);
         game.key(*key);
     }
     const std::uint32_t mix = size == 0 ? 0 : data[0] + 7u * data[size - 1];
-    options.frozenClock = TimeOfDay{static_cast<int>(mix % 24), static_cast<int>(mix % 60), static_cast<int>(mix / 7 % 60),
-                                    static_cast<int>(mix % 100)};
-    options.streams = {false, (mix & 1) != 0};
-    HeadlessPlatform headless(options);
-    QuickPlatform platform(headless);
+    run.frozenClock = TimeOfDay{static_cast<int>(mix % 24), static_cast<int>(mix % 60), static_cast<int>(mix / 7 % 60),
+                                static_cast<int>(mix % 100)};
+    const bool outputRedirected = (mix & 1) != 0;
+    HeadlessPlatform headless({.streams = {false, outputRedirected}});
+    QuickPlatform quick(headless);
+    ScriptedPlatform platform(quick, std::move(run), writePicturePng);
     Machine m(platform);
-    if (startProgram(m) != 0) wrong("exit status");
+    startProgram(m);
     if (m.faultNumber != game.fault) wrong("the run ended otherwise than the keys call for");
-    const std::string expectedOutput = game.fault == FAULT_BREAK && options.streams.outputRedirected ? "*Break*" : "";
+    const std::string expectedOutput = game.fault == FAULT_BREAK && outputRedirected ? "*Break*" : "";
     if (headless.output() != expectedOutput) wrong("standard output");
     // Only x in the room ends the run without a fault.
     const bool inRoom = game.stage == reference::Game::Stage::room ||

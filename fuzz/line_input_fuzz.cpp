@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "forwarding_platform.h"
 #include "platform/font.h"
 #include "platform/headless/headless_platform.h"
 #include "reference_line_editor.h"
@@ -24,6 +23,7 @@
 #include "services/graphics.h"
 #include "services/line_input.h"
 #include "services/printing.h"
+#include "test_platforms.h"
 
 namespace {
 

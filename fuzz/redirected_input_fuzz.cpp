@@ -13,10 +13,13 @@
 
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "forwarding_platform.h"
-#include "reference_game.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/png.h"
+#include "platform/scripted_platform.h"
+#include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
+#include "test_platforms.h"
 
 namespace {
 
@@ -78,24 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             game.playKey({static_cast<std::uint8_t>(input[i]), std::nullopt});
     }
 
-    HeadlessOptions options;
-    options.frozenClock = TimeOfDay{12, 0, 0, data[0] % 100};
-    options.streams = {true, outputRedirected};
-    HeadlessPlatform headless(options);
+    HeadlessPlatform headless({.streams = {true, outputRedirected}});
     headless.setInput(std::string(input));
-    QuickPlatform platform(headless);
+    QuickPlatform quick(headless);
+    ScriptedPlatform platform(quick, {{}, TimeOfDay{12, 0, 0, data[0] % 100}}, writePicturePng);
     Machine m(platform);
-    if (startProgram(m) != 0) wrong("exit status");
+    startProgram(m);
     if (m.faultNumber != game.fault) wrong("the run ended otherwise than the input calls for");
     if (outputRedirected && game.fault != 0) checkReport(headless.output());
     else if (!headless.output().empty()) wrong("standard output written");
 
     if (game.stage != reference::Game::Stage::briefcase && game.fault == 0) {
-        HeadlessPlatform quiet{HeadlessOptions{}};
-        Machine fresh(quiet);
-        setGraphicsMode(fresh);
-        drawCorridorFrame(fresh, CorridorState{});
-        if (m.screen.raster != fresh.screen.raster) wrong("the room is not at its start");
+        RoomFrames fresh;
+        if (m.screen.raster != fresh.of(CorridorState{}).raster) wrong("the room is not at its start");
     }
     return 0;
 }

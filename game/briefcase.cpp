@@ -44,6 +44,7 @@ void drawDots(Machine& m, int count, int attribute) {
 void drawSyringe(Machine& m) {
     drawEllipse(m, 200, 105, 7.0f, 7);
     floodFill(m, 200, 105, 7);
+    // Blanks the right half of the disc just filled, leaving a half disc at the barrel's end.
     fillBox(m, 200, 100, 250, 110, 0);
     drawBox(m, 200, 100, 250, 110, 7);
     drawLine(m, 160, 105, 200, 105, 7);
@@ -90,6 +91,8 @@ void drawCigarettes(Machine& m, std::int16_t count) {
 
 }  // namespace
 
+// The dot pictures have a fixed number of dots (500, 200) whatever the counter says; the
+// stacks have one unit per count.
 void drawItemDisplay(Machine& m, const Inventory& inv, std::int16_t selection) {
     switch (selection) {
         case 1:
@@ -127,6 +130,8 @@ void drawBriefcase(Machine& m, const Inventory& inventory, std::int16_t selectio
     clearScreen(m);
     setColors(m, 15, 0);
     drawCase(m);
+    // Text blanks its cells: the title stands on a black strip across the lid, and the
+    // arrow's cell cuts into the case's band at y 56 and the inner box at y 57.
     locateCursor(m, 3, 30);
     printText(m, "MY BRIEFCASE----->Space Bar Selects", true);
     locateCursor(m, 5, selection * 8 + 2);
@@ -136,6 +141,8 @@ void drawBriefcase(Machine& m, const Inventory& inventory, std::int16_t selectio
     drawItemDisplay(m, inventory, selection);
 }
 
+// Every opening starts at Coke, and every key redraws the whole case, so the random pictures
+// change on any key, even one that selects nothing.
 void runBriefcase(Machine& m, const Inventory& inventory) {
     std::int16_t selection = 1;
     for (;;) {

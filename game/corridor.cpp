@@ -18,6 +18,8 @@ constexpr std::array<std::int16_t, 20> CORNER_X = {
     -20, 110, 220, 320, 480, -20, 160, 320, 430, 540};
 
 // The forward step of each heading, added by the up arrow and subtracted by the down arrow.
+// Steps are 1 or 2 cells per axis and clamped at the walls, so up then down next to a wall
+// does not bring the player back to where they stood.
 constexpr std::array<std::int16_t, 20> STEP_X = {
     0, -1, -1, -2, -2, -2, -2, -2, -1, -1, 0, 1, 1, 2, 2, 2, 2, 2, 1, 1};
 constexpr std::array<std::int16_t, 20> STEP_Y = {
@@ -50,6 +52,8 @@ void drawEdges(Machine& m, const CorridorGeometry& g, int ceiling, int floor, in
 
 }  // namespace
 
+// A heading the table does not list gives 0, the value the corner's local starts with on
+// every call; no key can make such a heading.
 std::int16_t vanishingPointX(std::int16_t heading) {
     if (heading < 1 || heading > 20) return 0;
     return CORNER_X[static_cast<std::size_t>(heading - 1)];
@@ -72,6 +76,8 @@ void drawCorridorFrame(Machine& m, const CorridorState& state) {
     clearScreen(m);
     setColors(m, 15, 14);
     CorridorGeometry g = corridorGeometry(state);
+    // A fill stops only at its own attribute, so the edges are drawn first in the ceiling's
+    // and the floor's attributes to hold the fills, and again in white afterwards.
     drawEdges(m, g, CEILING_ATTRIBUTE, FLOOR_ATTRIBUTE, OUTLINE_ATTRIBUTE);
     // A corner off the screen (x = -20) seeds its first fills off the screen too; they paint
     // nothing, and the fills from the middle column do the work.

@@ -15,6 +15,8 @@
 
 namespace {
 
+// Padded to eight, as module names are: the report reads "module TEST     at address" with
+// five spaces. The address stands for the call that raised the fault (faultAddress).
 constexpr std::string_view MODULE_NAME = "TEST    ";
 constexpr std::string_view LINE_END = "\r\n";
 
@@ -86,7 +88,7 @@ void endSequence(Machine& m, const ProgramEnd& end) {
 
 }  // namespace
 
-int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
+void runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
     m.streams = m.platform.streams();
     try {
         body(m);
@@ -94,10 +96,9 @@ int runToEnd(Machine& m, const std::function<void(Machine&)>& body) {
     } catch (const ProgramEnd& end) {
         endSequence(m, end);
     }
-    return 0;
 }
 
-int startProgram(Machine& m) { return runToEnd(m, runGame); }
+void startProgram(Machine& m) { runToEnd(m, runGame); }
 
 void runGame(Machine& m) {
     setGraphicsMode(m);
@@ -117,7 +118,9 @@ void runGame(Machine& m) {
 void showIntro(Machine& m) {
     setGraphicsMode(m);
     clearScreen(m);
+    // No colours are set: the page is drawn in attribute 15 on the mode's own black.
     for (std::string_view row : INTRO_ROWS) printText(m, row, true);
-    // Whatever is typed is discarded.
+    // Whatever is typed is discarded; a line the reader refuses (one with a comma) is asked
+    // for again with "Redo from start".
     readLine(m, "PRESS ENTER CONTINUE...");
 }

@@ -18,13 +18,13 @@ struct Inventory {
 };
 
 // Notes the streams, runs the game until it ends (x, end of redirected input, a fault, a
-// break, the host quitting) and runs the end sequence. Returns the exit status: 0 for every
-// end of the game.
-int startProgram(Machine& m);
+// break, the host quitting) and runs the end sequence. Every end of the game is a normal end
+// of the program; m.faultNumber tells which it was.
+void startProgram(Machine& m);
 
 // What startProgram does around the game, for any body: notes the streams, runs `body` until
 // it ends the run, and runs the end sequence (the report, "*Break*", the key prompt).
-int runToEnd(Machine& m, const std::function<void(Machine&)>& body);
+void runToEnd(Machine& m, const std::function<void(Machine&)>& body);
 
 // Enters the graphics mode, sets the Inventory, shows the intro, runs the room view. Does not
 // return.

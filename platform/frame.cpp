@@ -1,4 +1,4 @@
-// Attribute-to-colour conversion for every back end that shows the raster.
+// Attribute-to-colour conversion and pixel packing for every back end that shows the raster.
 #include "platform/frame.h"
 
 #include <cstddef>
@@ -11,13 +11,16 @@ Rgb rgbOf(EgaColor color) {
     return {channel(2, 5), channel(1, 4), channel(0, 3)};
 }
 
-void convertFrame(const Screen& screen, std::span<std::uint32_t> out) {
+std::uint32_t packColor(Rgb color, PixelOrder order) {
+    const std::uint32_t r = color.r, g = color.g, b = color.b;
+    if (order == PixelOrder::rgbaBytes) return 0xFF000000u | b << 16 | g << 8 | r;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+void convertFrame(const Picture& picture, std::span<std::uint32_t> out, PixelOrder order) {
     std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-        Rgb c = rgbOf(screen.palette[static_cast<std::size_t>(i)]);
-        colours[i] = 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
-                     static_cast<std::uint32_t>(c.g) << 8 | c.b;
-    }
-    for (std::size_t i = 0; i < screen.raster.size() && i < out.size(); ++i)
-        out[i] = colours[screen.raster[i] & 15];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = packColor(rgbOf(picture.palette[static_cast<std::size_t>(i)]), order);
+    for (std::size_t i = 0; i < picture.raster.size() && i < out.size(); ++i)
+        out[i] = colours[picture.raster[i] & 15];
 }

@@ -30,12 +30,12 @@ void writeStandardOutput(std::uint8_t byte) {
     }
 }
 
-std::optional<std::uint8_t> readStandardInput() {
+InputByte readStandardInput() {
     std::uint8_t byte = 0;
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-        if (got == 1) return byte;
+        if (got == 1) return InputByte::of(byte);
         if (got < 0 && errno == EINTR) continue;
-        return std::nullopt;
+        return InputByte::endOfInput();
     }
 }

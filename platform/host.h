@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 
 #include "platform/platform.h"
 
@@ -24,5 +23,5 @@ private:
 // on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).
 void writeStandardOutput(std::uint8_t byte);
 
-// One byte from descriptor 0, waiting for it; nullopt at its end or on an error.
-std::optional<std::uint8_t> readStandardInput();
+// One byte from descriptor 0, waiting for it; the end of input at its end or on an error.
+InputByte readStandardInput();

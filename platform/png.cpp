@@ -56,9 +56,9 @@ std::vector<std::uint8_t> physicalAspect() {
     return data;
 }
 
-std::vector<std::uint8_t> palette(const Screen& screen) {
+std::vector<std::uint8_t> palette(const Picture& picture) {
     std::vector<std::uint8_t> data;
-    for (EgaColor color : screen.palette) {
+    for (EgaColor color : picture.palette) {
         Rgb c = rgbOf(color);
         data.insert(data.end(), {c.r, c.g, c.b});
     }
@@ -66,14 +66,14 @@ std::vector<std::uint8_t> palette(const Screen& screen) {
 }
 
 // Every row with filter type 0: the attributes are small indices, which no filter shortens.
-std::vector<std::uint8_t> scanlines(const Screen& screen) {
+std::vector<std::uint8_t> scanlines(const Picture& picture) {
     std::vector<std::uint8_t> rows(ROW_BYTES * SCREEN_HEIGHT);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         std::uint8_t* row = &rows[static_cast<std::size_t>(y) * ROW_BYTES];
         row[0] = 0;
         for (int x = 0; x < SCREEN_WIDTH; x += 2)
-            row[1 + x / 2] = static_cast<std::uint8_t>((screen.at(x, y) & 15) << 4 |
-                                                       (screen.at(x + 1, y) & 15));
+            row[1 + x / 2] = static_cast<std::uint8_t>((picture.at(x, y) & 15) << 4 |
+                                                       (picture.at(x + 1, y) & 15));
     }
     return rows;
 }
@@ -90,18 +90,18 @@ std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeScreenPng(const Screen& screen) {
+std::vector<std::uint8_t> encodePicturePng(const Picture& picture) {
     std::vector<std::uint8_t> out(std::begin(SIGNATURE), std::end(SIGNATURE));
     putChunk(out, "IHDR", header());
     putChunk(out, "pHYs", physicalAspect());
-    putChunk(out, "PLTE", palette(screen));
-    putChunk(out, "IDAT", compressed(scanlines(screen)));
+    putChunk(out, "PLTE", palette(picture));
+    putChunk(out, "IDAT", compressed(scanlines(picture)));
     putChunk(out, "IEND", {});
     return out;
 }
 
-std::string writeScreenPng(const Screen& screen, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = encodeScreenPng(screen);
+std::string writePicturePng(const Picture& picture, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = encodePicturePng(picture);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return std::strerror(errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&

@@ -27,7 +27,7 @@ RecordingPlatform::~RecordingPlatform() {
     if (lineLength_ > 0) write_("\n");
 }
 
-void RecordingPlatform::present(const Screen& screen) { inner_.present(screen); }
+void RecordingPlatform::present(const Picture& picture) { inner_.present(picture); }
 
 std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
     std::optional<KeyEvent> event = inner_.nextKey(wait);
@@ -52,6 +52,8 @@ void RecordingPlatform::record(const KeyEvent& key) {
     write_(text);
 }
 
+bool RecordingPlatform::quitRequested() { return inner_.quitRequested(); }
+
 TimeOfDay RecordingPlatform::timeOfDay() { return inner_.timeOfDay(); }
 
 void RecordingPlatform::bell() { inner_.bell(); }
@@ -62,4 +64,4 @@ void RecordingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte
 
 StreamFacts RecordingPlatform::streams() { return inner_.streams(); }
 
-std::optional<std::uint8_t> RecordingPlatform::readInputByte() { return inner_.readInputByte(); }
+InputByte RecordingPlatform::readInputByte() { return inner_.readInputByte(); }

@@ -27,14 +27,15 @@ public:
     // Ends the last line.
     ~RecordingPlatform() override;
 
-    void present(const Screen& screen) override;
+    void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
+    bool quitRequested() override;
     TimeOfDay timeOfDay() override;
     void bell() override;
     void pause(int milliseconds) override;
     void writeOutput(std::uint8_t byte) override;
     StreamFacts streams() override;
-    std::optional<std::uint8_t> readInputByte() override;
+    InputByte readInputByte() override;
 
 private:
     void record(const KeyEvent& key);

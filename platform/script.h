@@ -19,14 +19,6 @@ struct PauseStep {
 };
 using ScriptStep = std::variant<KeyEvent, ShotStep, PauseStep>;
 
-// What every back end is given of a run besides its own settings.
-struct ScriptedRun {
-    // Taken one step each time the game waits for a key with nothing queued.
-    std::vector<ScriptStep> script;
-    std::optional<TimeOfDay> frozenClock;  // nullopt: the host's local time
-    StreamFacts streams;
-};
-
 struct ScriptError {
     std::size_t offset = 0;  // byte offset in the script where the bad token starts
     std::string message;

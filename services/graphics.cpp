@@ -44,6 +44,9 @@ void setGraphicsMode(Machine& m) {
     s.modeActive = true;
 }
 
+// Always attribute 0: the background colour is a palette matter, so the screen clears to
+// whatever colour entry 0 shows at the time (the briefcase clears while it is still the
+// room's yellow, then turns it black).
 void clearScreen(Machine& m) {
     Screen& s = m.screen;
     s.raster.fill(0);
@@ -55,6 +58,9 @@ void clearScreen(Machine& m) {
 void setColors(Machine& m, int foreground, int background, std::source_location site) {
     if (foreground < 0 || foreground > 15) raiseFault(FAULT_ILLEGAL_FUNCTION_CALL, site);
     if (background < 0 || background > 63) raiseFault(FAULT_ILLEGAL_FUNCTION_CALL, site);
+    // The background is an EGA colour number put straight into palette entry 0, not an
+    // attribute looked up in the palette: the room's background 14 is the dark yellow
+    // (170, 170, 85) of colour 14, not the bright yellow that attribute 14 shows.
     m.screen.palette[0] = static_cast<EgaColor>(background);
     m.screen.foreground = static_cast<Attribute>(foreground);
 }

@@ -44,10 +44,11 @@ std::optional<KeyString> delivered(const KeyEvent& event) {
 KeyString redirectedKey(Machine& m) {
     m.platform.present(m.screen);
     bool afterReturn = std::exchange(m.inputLineEndedWithReturn, false);
-    std::optional<std::uint8_t> byte = m.platform.readInputByte();
-    if (byte && afterReturn && *byte == '\n') byte = m.platform.readInputByte();
-    if (!byte) endProgram();
-    return KeyString::of(*byte);
+    InputByte input = m.platform.readInputByte();
+    if (input == InputByte::of('\n') && afterReturn) input = m.platform.readInputByte();
+    // The end of the input and the host quitting both end the run normally.
+    if (input.kind != InputByte::Kind::byte) endProgram();
+    return KeyString::of(input.value);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ std::optional<KeyEvent> takeKeyEvent(Machine& m, Wait wait);
 void discardQueuedKeys(Machine& m);
 
 // Never waits for a key (an empty poll yields the processor briefly). With standard input
-// redirected, one byte of it, waiting for it; at its end the run ends as endProgram does.
+// redirected, one byte of it, waiting for it; at its end, or when the host asks the run to end
+// while it waits, the run ends as endProgram does.
 KeyString pollKey(Machine& m);
 
 // Polls until a key comes (the loop of the room view and the briefcase).

@@ -339,16 +339,18 @@ std::string readInputLine(Machine& m, std::source_location site) {
     LineDisplay d = displayAtCursor(m);
     showLine(m, d, "", e);
     for (;;) {
-        std::optional<std::uint8_t> byte = m.platform.readInputByte();
-        if (!byte) raiseFault(FAULT_INPUT_PAST_END, site);
+        InputByte input = m.platform.readInputByte();
+        if (input.kind == InputByte::Kind::quit) endProgram();
+        if (input.kind == InputByte::Kind::end) raiseFault(FAULT_INPUT_PAST_END, site);
+        const std::uint8_t byte = input.value;
         bool afterReturn = std::exchange(m.inputLineEndedWithReturn, false);
-        if (*byte == CODE_LINE_FEED && afterReturn) continue;
-        if (*byte == CODE_CARRIAGE_RETURN || *byte == CODE_LINE_FEED) {
-            m.inputLineEndedWithReturn = *byte == CODE_CARRIAGE_RETURN;
+        if (byte == CODE_LINE_FEED && afterReturn) continue;
+        if (byte == CODE_CARRIAGE_RETURN || byte == CODE_LINE_FEED) {
+            m.inputLineEndedWithReturn = byte == CODE_CARRIAGE_RETURN;
             return e.text;
         }
         std::string before = e.text;
-        if (!typeCodes(e, std::string(1, static_cast<char>(*byte)))) m.platform.bell();
+        if (!typeCodes(e, std::string(1, static_cast<char>(byte)))) m.platform.bell();
         showLine(m, d, before, e);
     }
 }

@@ -28,7 +28,8 @@ bool editKey(LineEditor& editor, const KeyEvent& key);
 
 // Ctrl+C or Ctrl+Break ends the run with the break ending (fault FAULT_BREAK) after the
 // cursor was put right after the text. With standard input redirected the line is read from
-// it; fault 62 when it ends before a line end.
+// it; fault 62 when it ends before a line end, and the normal end (endProgram) when the host
+// asks the run to end while it waits.
 std::string readLine(Machine& m, std::string_view prompt,
                      std::source_location site = std::source_location::current());
 

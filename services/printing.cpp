@@ -139,6 +139,8 @@ void printText(Machine& m, std::string_view text, bool endLine) {
 
 void printInteger(Machine& m, std::int16_t value) { printItem(m, printedInteger(value)); }
 
+// A sign place (a space for the non-negative), the digits, and a trailing space: printed
+// between two texts that end and start with spaces, a count stands between two double spaces.
 std::string printedInteger(std::int16_t value) {
     // Widened first so that -32768 has a magnitude.
     int wide = value;
@@ -170,6 +172,7 @@ void newLine(Machine& m) {
     }
 }
 
+// The raster moves, not the text: whatever is drawn in rows 2-24 scrolls with the text.
 void scrollText(Machine& m) {
     auto raster = m.screen.raster.begin();
     std::copy(raster + cellTop(2) * SCREEN_WIDTH, raster + cellTop(TEXT_ROWS) * SCREEN_WIDTH,
@@ -177,6 +180,8 @@ void scrollText(Machine& m) {
     blankRows(m, SCROLL_BOTTOM_ROW, SCROLL_BOTTOM_ROW);
 }
 
+// The cell is rewritten whole: unset glyph pixels become attribute 0 whatever was under them,
+// so text over a painted area leaves a black block behind each character, spaces included.
 void drawCharacterCell(Machine& m, int row, int column, std::uint8_t code, Attribute attribute,
                        bool exclusiveOr) {
     const Glyph& glyph = glyphOf(code);

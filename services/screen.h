@@ -1,23 +1,11 @@
-// The Screen record: the 640 x 350 raster of attributes, its palette of EGA colours, the
-// foreground attribute, the current graphics point and the text cursor. Plain data; the
+// The Screen record: the picture the back ends show (raster, palette, border colour), with
+// the foreground attribute, the current graphics point and the text cursor. Plain data; the
 // operations on it live in graphics.h and printing.h.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 350;
-
-// A pixel value 0..15. Attribute 0 is the background.
-using Attribute = std::uint8_t;
-// A colour number 0..63 of the EGA set: bits from high to low are secondary red, green, blue,
-// then red, green, blue.
-using EgaColor = std::uint8_t;
-
-inline constexpr std::array<EgaColor, 16> DEFAULT_PALETTE = {
-    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+#include "platform/picture.h"
 
 struct Point {
     std::int16_t x = 0;
@@ -33,20 +21,12 @@ struct TextCursor {
     friend bool operator==(const TextCursor&, const TextCursor&) = default;
 };
 
-struct Screen {
-    // Row-major: pixel (x, y) is raster[y * SCREEN_WIDTH + x].
-    std::array<Attribute, static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT> raster{};
-    std::array<EgaColor, 16> palette = DEFAULT_PALETTE;
-    EgaColor borderColor = 0;
+// The picture (raster, palette, border) and the services' own state around it.
+struct Screen : Picture {
     bool modeActive = false;
     Attribute foreground = 15;
     Point graphicsPoint{320, 175};
     TextCursor cursor;
     // The line editor's function-key label row on text row 25 (switched by Ctrl+T).
     bool functionKeyRow = false;
-
-    Attribute& at(int x, int y) { return raster[static_cast<std::size_t>(y) * SCREEN_WIDTH + x]; }
-    Attribute at(int x, int y) const {
-        return raster[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
-    }
 };

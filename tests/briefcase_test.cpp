@@ -7,6 +7,7 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
+#include "room_frame.h"
 #include "screen_text.h"
 
 namespace {
@@ -18,20 +19,12 @@ const Inventory START = {5, 5, 5, 50, 10, 20};
 constexpr TimeOfDay NOON{12, 0, 0, 0};
 
 // A machine whose clock stands at noon, with the mode entered.
-struct NoonMachine {
-    HeadlessPlatform platform;
-    Machine m;
-    NoonMachine() : platform(scriptedOptions("", NOON)), m(platform) {
-        setGraphicsMode(m);
-    }
+struct NoonMachine : ScriptedMachine {
+    NoonMachine() : ScriptedMachine("", NOON) { setGraphicsMode(m); }
 };
 
-struct GameRun {
-    HeadlessPlatform platform;
-    Machine m;
-    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys, NOON)), m(platform) {
-        startProgram(m);
-    }
+struct GameRun : ScriptedMachine {
+    explicit GameRun(std::string_view keys) : ScriptedMachine(keys, NOON) { startProgram(m); }
 };
 
 int cursorColumn(const Screen& s) {
@@ -99,9 +92,8 @@ TEST(Briefcase, OtherKeysOnlyRedraw) {
 
 TEST(Briefcase, SpaceOnExitReturnsToTheUnchangedRoom) {
     GameRun run("<Enter><Up><Left>b<Left> ");
-    TestMachine fresh;
-    drawCorridorFrame(fresh.m, CorridorState{2, 10, 8});
-    EXPECT_TRUE(run.m.screen.raster == fresh.m.screen.raster);
+    RoomFrames fresh;
+    EXPECT_TRUE(run.m.screen.raster == fresh.of(CorridorState{2, 10, 8}).raster);
     EXPECT_EQ(run.m.screen.palette[0], 14);
 }
 

@@ -1,8 +1,12 @@
 // The room view: the tables behind a frame, the moves, and facts about the frames drawn.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/corridor.h"
 #include "machine_fixture.h"
+#include "reference_room.h"
 
 TEST(Corridor, GeometryPerCorner) {
     struct Case {
@@ -62,6 +66,31 @@ TEST(Corridor, MovesTurnsAndBounds) {
         CorridorState start{h, 10, 10};
         EXPECT_EQ(moveInCorridor(moveInCorridor(start, 'H'), 'P'), start) << h;
     }
+}
+
+// Every key code on every heading and in every cell, the walls included, against the steps
+// worked out from the room's geometry.
+TEST(Corridor, EveryKeyOnEveryHeadingInEveryCellMatchesTheRoomsGeometry) {
+    const auto text = [](const CorridorState& s) {
+        return "heading " + std::to_string(s.heading) + " at (" + std::to_string(s.gridX) + ", " +
+               std::to_string(s.gridY) + ")";
+    };
+    std::vector<std::string> wrong;
+    for (std::int16_t h = 1; h <= 20; ++h)
+        for (std::int16_t x = 1; x <= 20; ++x)
+            for (std::int16_t y = 1; y <= 20; ++y)
+                for (int code = 0; code < 256; ++code) {
+                    const CorridorState from{h, x, y};
+                    const auto scan = static_cast<std::uint8_t>(code);
+                    const CorridorState got = moveInCorridor(from, scan);
+                    const CorridorState want = reference::roomAfter(from, scan);
+                    if (got == want) continue;
+                    wrong.push_back(text(from) + ", code " + std::to_string(code) + ": " + text(got) +
+                                    " instead of " + text(want));
+                }
+    std::string first;
+    for (std::size_t i = 0; i < wrong.size() && i < 10; ++i) first += "\n  " + wrong[i];
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " moves differ, first:" << first;
 }
 
 TEST(Corridor, StartFrame) {

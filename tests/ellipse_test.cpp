@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "reference_drawing.h"
 
@@ -108,7 +109,7 @@ TEST_P(RadiusTable, ExtentsFollowTheRoundedRadius) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, RadiusTable, testing::ValuesIn(RADIUS_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 struct FaultCase {
     const char* name;
@@ -139,7 +140,7 @@ TEST_P(EllipseFault, RaisedAfterTheGraphicsPointMovesAndBeforeDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EllipseFault, testing::ValuesIn(FAULT_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(DrawEllipse, LargestRadiusIsAccepted) {
     TestMachine t;

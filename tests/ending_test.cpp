@@ -29,18 +29,14 @@ TEST(FaultReport, ExactBytesWhenStandardOutputIsRedirected) {
                           {62, "Input past end of file"}, {1, "Unprintable error"},
                           {200, "Unprintable error"}};
     for (const Case& c : cases) {
-        HeadlessOptions o;
-        o.streams.outputRedirected = true;
-        o.script = {KeyEvent::character('k')};
-        HeadlessPlatform p(o);
-        Machine m(p);
+        ScriptedMachine t(scriptedRun("k"), {.streams = {.outputRedirected = true}});
         const std::source_location site = std::source_location::current();
-        EXPECT_EQ(runToEnd(m, [&](Machine&) { raiseFault(c.fault, site); }), 0);
-        EXPECT_EQ(p.output(), std::string("\r\n") + c.message + " in module TEST     at address " +
-                                  addressOf(site) + "\r\n");
-        EXPECT_EQ(m.faultNumber, c.fault);
+        runToEnd(t.m, [&](Machine&) { raiseFault(c.fault, site); });
+        EXPECT_EQ(t.host.output(), std::string("\r\n") + c.message +
+                                       " in module TEST     at address " + addressOf(site) + "\r\n");
+        EXPECT_EQ(t.m.faultNumber, c.fault);
         // No key prompt when the output is not the console: the key stays unread.
-        EXPECT_EQ(p.stepsLeft(), 1u);
+        EXPECT_EQ(t.platform.stepsLeft(), 1u);
     }
 }
 
@@ -51,20 +47,17 @@ TEST(FaultReport, SameCallSiteSameAddress) {
 }
 
 TEST(FaultReport, OnTheScreenBelowTheCursorThenTheKeyPrompt) {
-    HeadlessOptions o;
-    o.script = {KeyEvent::character('k')};
-    HeadlessPlatform p(o);
-    Machine m(p);
+    ScriptedMachine t("k");
     std::uint32_t line = 0;
-    runToEnd(m, [&](Machine& mm) {
+    runToEnd(t.m, [&](Machine& mm) {
         drawCorridorFrame(mm, CorridorState{});
         locateCursor(mm, 5, 20);
         // Typed before the prompt: discarded, never taken as the answer.
-        p.pressKey(KeyEvent::character('a'));
+        t.host.pressKey(KeyEvent::character('a'));
         line = std::source_location::current().line() + 1;
         locateCursor(mm, 26, 1);
     });
-    const Screen& s = m.screen;
+    const Screen& s = t.m.screen;
     char offset[5];
     std::snprintf(offset, sizeof offset, "%04X", line);
     std::string report = textAt(s, 6, 1, 61);
@@ -74,8 +67,8 @@ TEST(FaultReport, OnTheScreenBelowTheCursorThenTheKeyPrompt) {
     EXPECT_EQ(textAt(s, 7, 1, 3), "\xDB\xDB\xDB");
     EXPECT_EQ(textAt(s, 8, 1, 31), "Hit any key to return to system");
     // The key after the prompt ended the wait; the one typed before was thrown away.
-    EXPECT_EQ(p.stepsLeft(), 0u);
-    EXPECT_EQ(p.nextKey(Wait::no), std::nullopt);
+    EXPECT_EQ(t.platform.stepsLeft(), 0u);
+    EXPECT_EQ(t.platform.nextKey(Wait::no), std::nullopt);
     // The picture stays around the text.
     EXPECT_EQ(s.at(320, 20), 9);
     EXPECT_EQ(s.at(320, 330), 10);
@@ -84,25 +77,18 @@ TEST(FaultReport, OnTheScreenBelowTheCursorThenTheKeyPrompt) {
 
 TEST(FaultReport, KeyPromptNeedsBothStreamsToBeTheConsole) {
     for (bool inputRedirected : {false, true}) {
-        HeadlessOptions o;
-        o.streams.inputRedirected = inputRedirected;
-        o.script = {KeyEvent::character('k')};
-        HeadlessPlatform p(o);
-        Machine m(p);
-        runToEnd(m, [](Machine&) { raiseFault(6, std::source_location::current()); });
-        EXPECT_EQ(p.stepsLeft(), inputRedirected ? 1u : 0u);
-        EXPECT_EQ(rowText(m.screen, 4), inputRedirected ? "" : "Hit any key to return to system");
+        ScriptedMachine t(scriptedRun("k"), {.streams = {.inputRedirected = inputRedirected}});
+        runToEnd(t.m, [](Machine&) { raiseFault(6, std::source_location::current()); });
+        EXPECT_EQ(t.platform.stepsLeft(), inputRedirected ? 1u : 0u);
+        EXPECT_EQ(rowText(t.m.screen, 4), inputRedirected ? "" : "Hit any key to return to system");
     }
 }
 
 TEST(Ending, NormalEndWritesNothingAndWaitsForNothing) {
-    HeadlessOptions o;
-    o.script = {KeyEvent::character('k')};
-    HeadlessPlatform p(o);
-    Machine m(p);
-    EXPECT_EQ(runToEnd(m, [](Machine&) { endProgram(); }), 0);
-    EXPECT_EQ(m.faultNumber, 0);
-    EXPECT_EQ(p.output(), "");
-    EXPECT_EQ(p.stepsLeft(), 1u);
-    EXPECT_EQ(countAttribute(m.screen, 0), SCREEN_WIDTH * SCREEN_HEIGHT);
+    ScriptedMachine t("k");
+    runToEnd(t.m, [](Machine&) { endProgram(); });
+    EXPECT_EQ(t.m.faultNumber, 0);
+    EXPECT_EQ(t.host.output(), "");
+    EXPECT_EQ(t.platform.stepsLeft(), 1u);
+    EXPECT_EQ(countAttribute(t.m.screen, 0), SCREEN_WIDTH * SCREEN_HEIGHT);
 }

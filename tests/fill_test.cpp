@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "reference_drawing.h"
 
@@ -97,7 +98,7 @@ TEST_P(TurnBack, PaintsAllTenIncludingTheFarPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TurnBack, testing::ValuesIn(TURN_BACK_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(FloodFill, TheScreenBorderClosesARegion) {
     TestMachine t;
@@ -141,6 +142,7 @@ TEST(FloodFill, WholeScreenFromAnyCorner) {
 }
 
 struct NoPaintCase {
+    const char* name;
     int x;
     int y;
     int attribute;
@@ -157,8 +159,13 @@ TEST_P(NothingPainted, OffScreenSeedIsNoFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NothingPainted,
-                         testing::Values(NoPaintCase{-20, 120, 9}, NoPaintCase{320, -30, 9}, NoPaintCase{320, 380, 10},
-                                         NoPaintCase{640, 0, 9}, NoPaintCase{0, 350, 9}, NoPaintCase{-1, -1, 9}));
+                         testing::Values(NoPaintCase{"RoomCornerLeftOfTheScreen", -20, 120, 9},
+                                         NoPaintCase{"AboveTheScreen", 320, -30, 9},
+                                         NoPaintCase{"BelowTheScreen", 320, 380, 10},
+                                         NoPaintCase{"OnePastTheLastColumn", 640, 0, 9},
+                                         NoPaintCase{"OnePastTheLastRow", 0, 350, 9},
+                                         NoPaintCase{"DiagonallyPastTheFirstPixel", -1, -1, 9}),
+                         CaseName{});
 
 TEST(FloodFill, SeedOnTheFillAttributePaintsNothing) {
     TestMachine t;

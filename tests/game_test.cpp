@@ -5,27 +5,17 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
+#include "room_frame.h"
 
 namespace {
 
-struct GameRun {
-    HeadlessPlatform platform;
-    Machine m;
-    int status = -1;
-    explicit GameRun(std::string_view keys) : platform(scriptedOptions(keys)), m(platform) {
-        status = startProgram(m);
-    }
+struct GameRun : ScriptedMachine {
+    explicit GameRun(std::string_view keys) : ScriptedMachine(keys) { startProgram(m); }
 };
 
-// The frame a fresh machine draws for a state.
-Screen frameOf(const CorridorState& state) {
-    TestMachine t;
-    drawCorridorFrame(t.m, state);
-    return t.m.screen;
-}
-
 void expectRoom(const Screen& s, const CorridorState& state) {
-    Screen expected = frameOf(state);
+    RoomFrames fresh;
+    const Screen& expected = fresh.of(state);
     EXPECT_TRUE(s.raster == expected.raster)
         << "heading " << state.heading << " at " << state.gridX << "," << state.gridY;
     EXPECT_EQ(s.palette, expected.palette);
@@ -35,7 +25,7 @@ void expectRoom(const Screen& s, const CorridorState& state) {
 
 TEST(Game, EnterOpensTheRoomAtItsStart) {
     GameRun run("<Enter>");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.m.faultNumber, 0);
     expectRoom(run.m.screen, CorridorState{});
 }
 
@@ -66,9 +56,10 @@ TEST(Game, TypedLettersAndOtherKeysOnlyRedraw) {
 TEST(Game, XEndsAtOnceInEitherCase) {
     for (const char* keys : {"<Enter>x<Up>", "<Enter>X<Up>"}) {
         GameRun run(keys);
-        EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.m.faultNumber, 0);
-        EXPECT_EQ(run.platform.output(), "");
+        // The key after x is never taken.
+        EXPECT_EQ(run.platform.stepsLeft(), 1u);
+        EXPECT_EQ(run.host.output(), "");
         expectRoom(run.m.screen, CorridorState{});
     }
 }

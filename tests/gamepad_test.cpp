@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "platform/gamepad.h"
 
 namespace {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {40ms, pressed(PadButton::dpadUp), {UP}}}},
         Timeline{"StickThatIsNotANumberIsCentred",
                  {{0ms, stick(std::nanf(""), std::nanf("")), {}}}}),
-    [](const testing::TestParamInfo<Timeline>& info) { return info.param.name; });
+    CaseName{});
 
 TEST(Pad, DeadlineIsTheNextRepeatWhileADirectionIsHeld) {
     PadKeys pad;

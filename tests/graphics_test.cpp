@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "platform/frame.h"
 #include "reference_drawing.h"
@@ -76,7 +77,7 @@ TEST_P(RasterTable, StartsAtTheEndWithTheSmallerX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RasterTable, testing::ValuesIn(RASTER_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(RasterizeProperty, MatchesTheClosedFormulaAndIsConnected) {
     std::mt19937 random(1234);
@@ -142,7 +143,7 @@ TEST_P(ClipTable, ClipsToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipping, ClipTable, testing::ValuesIn(CLIP_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(ClipProperty, MatchesExactRationalRounding) {
     std::mt19937 random(99);
@@ -188,7 +189,7 @@ TEST_P(ClipOverflow, RaisesFaultSix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipping, ClipOverflow, testing::ValuesIn(OVERFLOW_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 // ---- Lines on the screen ------------------------------------------------------------------
 
@@ -318,7 +319,7 @@ TEST_P(FillBoxTable, FillsTheClippedRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, FillBoxTable, testing::ValuesIn(FILL_BOX_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(FillBox, TwentyFourPixelsAtTheCorner) {
     TestMachine t;
@@ -352,12 +353,22 @@ TEST(PlotPoint, MinusOneDrawsFifteenNotTheForeground) {
 // ---- Attributes -----------------------------------------------------------------------------
 
 struct AttributeCase {
+    const char* name;
     int argument;
     Attribute drawn;  // with foreground 9
 };
 
 const AttributeCase ATTRIBUTE_CASES[] = {
-    {0, 0}, {15, 15}, {16, 15}, {20, 15}, {255, 15}, {256, 0}, {259, 3}, {-1, 9}, {-2, 15}, {-256, 0},
+    {"Zero", 0, 0},
+    {"Fifteen", 15, 15},
+    {"SixteenClampsTo15", 16, 15},
+    {"TwentyClampsTo15", 20, 15},
+    {"LowByte255ClampsTo15", 255, 15},
+    {"LowByteOf256IsZero", 256, 0},
+    {"LowByteOf259IsThree", 259, 3},
+    {"MinusOneIsTheForeground", -1, 9},
+    {"MinusTwoHasLowByte254", -2, 15},
+    {"LowByteOfMinus256IsZero", -256, 0},
 };
 
 class AttributeTable : public testing::TestWithParam<AttributeCase> {};
@@ -376,11 +387,12 @@ TEST_P(AttributeTable, LowByteClampedMinusOneForeground) {
     EXPECT_EQ(t.m.screen.at(1, 7), c.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, AttributeTable, testing::ValuesIn(ATTRIBUTE_CASES));
+INSTANTIATE_TEST_SUITE_P(Attributes, AttributeTable, testing::ValuesIn(ATTRIBUTE_CASES), CaseName{});
 
 // ---- Mode and colours -----------------------------------------------------------------------
 
 struct BadColors {
+    const char* name;
     int foreground;
     int background;
 };
@@ -397,8 +409,11 @@ TEST_P(SetColorsFault, RaisesFiveAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, SetColorsFault,
-                         testing::Values(BadColors{16, 0}, BadColors{15, 64}, BadColors{-1, 0}, BadColors{15, -1},
-                                         BadColors{16, 64}));
+                         testing::Values(BadColors{"Foreground16", 16, 0}, BadColors{"Background64", 15, 64},
+                                         BadColors{"ForegroundMinus1", -1, 0},
+                                         BadColors{"BackgroundMinus1", 15, -1},
+                                         BadColors{"BothOutOfRange", 16, 64}),
+                         CaseName{});
 
 TEST(SetColors, BackgroundIsAnEgaColourNotAnAttribute) {
     TestMachine t;

@@ -1,6 +1,8 @@
 // The real binary when the host lets it down: no display to open a window on, a shot that
 // cannot be written, a standard output that is closed or whose reader goes away while a fault
-// report is written, and stop signals at every stage with the streams on a terminal.
+// report is written, and stop signals at every stage with the streams on a terminal. With the
+// window back end as a module: what a headless and a window run map, and a module that is
+// missing or does not load.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -27,24 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-// A folder of this test's own, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "vornham-host-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
-        path_ = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -73,16 +57,17 @@ Ended waitFor(pid_t child, std::chrono::seconds allowed) {
     return {WEXITSTATUS(raw), "exit " + std::to_string(WEXITSTATUS(raw))};
 }
 
-// Starts the binary with `args`; `prepare` runs in the child before the exec to set up its
-// streams and environment.
-pid_t start(const std::vector<std::string>& args, const std::function<void()>& prepare) {
+// Starts the binary (or a copy of it at `program`) with `args`; `prepare` runs in the child
+// before the exec to set up its streams and environment.
+pid_t start(const std::vector<std::string>& args, const std::function<void()>& prepare,
+            const std::string& program = VORNHAM_BINARY) {
     pid_t child = fork();
     if (child != 0) return child;
     prepare();
-    std::vector<char*> argv{const_cast<char*>(VORNHAM_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(VORNHAM_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
 }
 
@@ -97,7 +82,7 @@ void redirect(int fd, const fs::path& path, int flags) {
 // A headless run whose redirected input (dir/in) ends inside the intro line, so that its
 // fault report goes into the pipe `ends`; standard error goes to dir/err. The caller closes
 // its own ends of the pipe.
-pid_t startReportingIntoPipe(const TempDir& dir, const int (&ends)[2]) {
+pid_t startReportingIntoPipe(const TempFolder& dir, const int (&ends)[2]) {
     return start({"--headless"}, [&] {
         redirect(STDIN_FILENO, dir / "in", O_RDONLY);
         dup2(ends[1], STDOUT_FILENO);
@@ -111,7 +96,7 @@ pid_t startReportingIntoPipe(const TempDir& dir, const int (&ends)[2]) {
 
 TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
     // Built without the window, the binary gives the same answer for another reason.
-    TempDir dir;
+    TempFolder dir;
     const pid_t child = start({"--keys", "<Enter>x"}, [&] {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
         // An empty runtime folder: no compositor's socket to be found by its default name.
@@ -129,7 +114,7 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
 }
 
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
-    TempDir dir;
+    TempFolder dir;
     // A folder that does not exist, a path that is a folder itself, and a full disk.
     for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string(), std::string("/dev/full")}) {
         const fs::path good = dir / "later.png";
@@ -152,7 +137,7 @@ TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) 
 // Redirected input that ends inside the intro's line: the run ends with the report of fault
 // 62, written to standard output, which here is no use to anyone.
 TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     const pid_t child = start({"--headless"}, [&] {
         redirect(STDIN_FILENO, dir / "in", O_RDONLY);
@@ -165,7 +150,7 @@ TEST(HostFaults, AFaultReportToAClosedStandardOutputEndsTheRunNormally) {
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -179,7 +164,7 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderHasGoneEndsTheRunNormally) {
 }
 
 TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNormally) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "in", "abc");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -207,7 +192,7 @@ namespace {
 // that the key prompt is shown) with a key script that takes a shot where it is to be
 // stopped and then waits; once the shot is there, sends the signal.
 Ended stopOnATerminal(const std::string& keysUpToTheStop, int signal) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path shot = dir / "here.png";
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
@@ -259,3 +244,139 @@ TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
         }
     }
 }
+
+#if VORNHAM_WINDOW_MODULE
+
+namespace {
+
+// The file names of the shared objects mapped into a running process.
+std::vector<std::string> mappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> names;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string name = fs::path(line.substr(slash)).filename().string();
+        if (name.find(".so") != std::string::npos &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+struct MappedRun {
+    std::vector<std::string> libraries;
+    Ended ended;
+};
+
+// Runs the binary with `options` on SDL's dummy drivers past the intro to a shot and a long
+// pause; once the shot is there, lists what the process has mapped, then stops it with
+// SIGTERM, which ends a run normally on every back end.
+MappedRun librariesOfARun(std::vector<std::string> options) {
+    TempFolder dir;
+    const fs::path shot = dir / "here.png";
+    options.insert(options.end(), {"--keys", "<Enter><shot:" + shot.string() + "><pause:60000>"});
+    const pid_t child = start(options, [&] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+        redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+        redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    const auto until = steady_clock::now() + std::chrono::seconds(30);
+    std::error_code ec;
+    while (!fs::exists(shot, ec) && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(20));
+    MappedRun run{mappedLibraries(child), {}};
+    kill(child, SIGTERM);
+    run.ended = waitFor(child, std::chrono::seconds(10));
+    if (run.ended.status != 0) run.ended.how += "; stderr: " + fileText(dir / "err");
+    return run;
+}
+
+bool maps(const MappedRun& run, const std::string& prefix) {
+    return std::any_of(run.libraries.begin(), run.libraries.end(),
+                       [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+}
+
+std::string listed(const MappedRun& run) {
+    std::string list;
+    for (const std::string& name : run.libraries) list += " " + name;
+    return list;
+}
+
+// The libraries of SDL, the window systems and the sound systems.
+const char* const WINDOW_SYSTEM[] = {"vornham-window", "libSDL2", "libX11", "libxcb", "libXext",
+                                      "libwayland", "libxkbcommon", "libdecor", "libpulse",
+                                      "libasound", "libpipewire", "libdbus"};
+
+}  // namespace
+
+TEST(WindowModule, AHeadlessRunMapsNoWindowOrSoundSystem) {
+    const MappedRun run = librariesOfARun({"--headless"});
+    EXPECT_EQ(run.ended.status, 0) << run.ended.how;
+    ASSERT_TRUE(maps(run, "libc.so")) << "no libraries read:" << listed(run);
+    for (const char* library : WINDOW_SYSTEM)
+        EXPECT_FALSE(maps(run, library)) << library << " in" << listed(run);
+}
+
+// The same reading of a window run finds the module and SDL, and a stop signal reaches the
+// back end in the module: it shares the program's one stop flag.
+TEST(WindowModule, AWindowRunLoadsTheModuleAndStopsOnASignal) {
+    const MappedRun run = librariesOfARun({});
+    EXPECT_EQ(run.ended.status, 0) << run.ended.how;
+    EXPECT_TRUE(maps(run, "vornham-window.so")) << listed(run);
+    EXPECT_TRUE(maps(run, "libSDL2")) << listed(run);
+}
+
+// A copy of the program in bin/ of a folder of its own, with the module beside it, in the
+// installed place, missing, or a file that is no module.
+TEST(WindowModule, IsFoundFromTheProgramsOwnPlaceAndAProblemWithItIsOneLine) {
+    const struct {
+        const char* name;
+        const char* placed;  // where the module goes, from the program's folder; "" for nowhere
+        bool broken;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"beside the program", ".", false, 0, ""},
+        {"installed", VORNHAM_WINDOW_MODULE_FOLDER, false, 0, ""},
+        {"missing", "", false, 1, "no window module"},
+        {"not a module", ".", true, 1, "does not load"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const fs::path program = dir / "bin" / "vornham";
+        fs::create_directories(program.parent_path());
+        fs::copy_file(VORNHAM_BINARY, program);
+        const fs::path module = program.parent_path() / c.placed / "vornham-window.so";
+        if (*c.placed) {
+            fs::create_directories(module.parent_path());
+            if (c.broken) writeFile(module, "not a module\n");
+            else fs::copy_file(VORNHAM_WINDOW_MODULE_PATH, module);
+        }
+        // Started from elsewhere, with the build tree's module in the current folder and on
+        // the library path: neither is where the program looks.
+        const pid_t child = start({"--keys", "<Enter>x"}, [&] {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string build = fs::path(VORNHAM_WINDOW_MODULE_PATH).parent_path().string();
+            setenv("LD_LIBRARY_PATH", build.c_str(), 1);
+            if (chdir(build.c_str()) != 0) _exit(125);
+            redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+            redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
+            redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        }, program.string());
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        const std::string err = fileText(dir / "err");
+        EXPECT_EQ(ended.status, c.status) << c.name << ": " << ended.how << "; " << err;
+        if (c.status != 0) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+            EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+            EXPECT_NE(err.find("--headless"), std::string::npos) << c.name << ": " << err;
+        }
+    }
+}
+
+#endif  // VORNHAM_WINDOW_MODULE

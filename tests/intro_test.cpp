@@ -7,10 +7,8 @@
 
 namespace {
 
-struct Intro {
-    HeadlessPlatform platform;
-    Machine m;
-    explicit Intro(std::string_view keys) : platform(scriptedOptions(keys)), m(platform) {
+struct Intro : ScriptedMachine {
+    explicit Intro(std::string_view keys) : ScriptedMachine(keys) {
         runToEnd(m, [](Machine& mm) {
             setGraphicsMode(mm);
             showIntro(mm);

@@ -12,11 +12,8 @@ KeyEvent pc(PcKey key, Modifiers mods = {}) { return *keyEventFor(key, mods); }
 }  // namespace
 
 TEST(PollKey, EmptyQueueGivesTheEmptyStringEveryTime) {
-    HeadlessOptions o;
-    o.script = {PauseStep{0}, PauseStep{0}, PauseStep{0}};
-    HeadlessPlatform p(o);
-    Machine m(p);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pollKey(m).empty());
+    ScriptedMachine t("<pause:0><pause:0><pause:0>");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pollKey(t.m).empty());
 }
 
 TEST(PollKey, DeliversKeysInTheOrderPressed) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "screen_text.h"
+#include "test_platforms.h"
 #include "platform/font.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
@@ -152,11 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"RightAtTheLimit", {FULL, 255, false}, {RIGHT}, FULL, 255, false, 1},
         EditCase{"TabPastTheLimitRefusedWhole", {std::string(250, 'a'), 250, false}, {TAB},
                  std::string(250, 'a'), 250, false, 1}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    CaseName{});
 
 // ---- the value of a line
 
 struct ValueCase {
+    const char* name;
     const char* line;
     std::optional<std::string> value;
 };
@@ -167,34 +170,37 @@ TEST_P(Values, OfALine) { EXPECT_EQ(lineValue(GetParam().line), GetParam().value
 
 INSTANTIATE_TEST_SUITE_P(
     LineInput, Values,
-    testing::Values(ValueCase{"", ""}, ValueCase{"    ", ""}, ValueCase{"\t\n ", ""},
-                    ValueCase{"abc", "abc"}, ValueCase{"  abc  ", "abc"},
-                    ValueCase{"\t\nabc", "abc"}, ValueCase{"a b ", "a b"},
-                    ValueCase{"abc\t", "abc\t"},  // only spaces are trimmed
-                    ValueCase{"ab\"c", "ab\"c"},  // a quote after the start is a code like any
-                    ValueCase{"a,b", std::nullopt}, ValueCase{"abc,", std::nullopt},
-                    ValueCase{",", std::nullopt}, ValueCase{"\"a,b\"", "a,b"},
-                    ValueCase{"  \"a,b\"   ", "a,b"}, ValueCase{"\" in side \"", " in side "},
-                    ValueCase{"\"\"", ""}, ValueCase{"\"unclosed, to the end ", "unclosed, to the end "},
-                    ValueCase{"\"a,b\" x", std::nullopt}, ValueCase{"\"a\",b", std::nullopt},
-                    ValueCase{"\"a\"\t", std::nullopt}));
+    testing::Values(ValueCase{"Empty", "", ""}, ValueCase{"OnlySpaces", "    ", ""},
+                    ValueCase{"TabNewlineAndSpace", "\t\n ", ""}, ValueCase{"Plain", "abc", "abc"},
+                    ValueCase{"SpacesAroundTrimmed", "  abc  ", "abc"},
+                    ValueCase{"LeadingTabAndNewlineSkipped", "\t\nabc", "abc"},
+                    ValueCase{"InnerSpaceKept", "a b ", "a b"},
+                    ValueCase{"TrailingTabKept", "abc\t", "abc\t"},  // only spaces are trimmed
+                    // A quote after the start is a code like any.
+                    ValueCase{"QuoteAfterTheStartIsACode", "ab\"c", "ab\"c"},
+                    ValueCase{"CommaRefused", "a,b", std::nullopt},
+                    ValueCase{"TrailingCommaRefused", "abc,", std::nullopt},
+                    ValueCase{"LoneCommaRefused", ",", std::nullopt},
+                    ValueCase{"QuotedComma", "\"a,b\"", "a,b"},
+                    ValueCase{"QuotedWithSpacesAround", "  \"a,b\"   ", "a,b"},
+                    ValueCase{"SpacesInsideQuotesKept", "\" in side \"", " in side "},
+                    ValueCase{"EmptyQuotes", "\"\"", ""},
+                    ValueCase{"UnclosedQuoteRunsToTheEnd", "\"unclosed, to the end ", "unclosed, to the end "},
+                    ValueCase{"TextAfterTheClosingQuoteRefused", "\"a,b\" x", std::nullopt},
+                    ValueCase{"CommaAfterTheClosingQuoteRefused", "\"a\",b", std::nullopt},
+                    ValueCase{"TabAfterTheClosingQuoteRefused", "\"a\"\t", std::nullopt}),
+    CaseName{});
 
 // ---- on the screen
 
 // A headless machine in the graphics mode whose keys are already pressed or come one per wait.
-struct Prompted {
-    HeadlessPlatform platform;
-    Machine m{platform};
-    explicit Prompted(const std::vector<KeyEvent>& script = {}) : platform(optionsFor(script)) {
+struct Prompted : ScriptedMachine {
+    explicit Prompted(const std::vector<KeyEvent>& script = {})
+        : ScriptedMachine(ScriptedRun{{script.begin(), script.end()}, std::nullopt}) {
         setGraphicsMode(m);
     }
-    static HeadlessOptions optionsFor(const std::vector<KeyEvent>& script) {
-        HeadlessOptions o;
-        o.script.assign(script.begin(), script.end());
-        return o;
-    }
     void press(const std::vector<KeyEvent>& keys) {
-        for (const KeyEvent& k : keys) platform.pressKey(k);
+        for (const KeyEvent& k : keys) host.pressKey(k);
     }
 };
 
@@ -259,7 +265,7 @@ TEST(ReadLine, ScrollingMovesTheStartOfTheLineUp) {
 TEST(ReadLine, TypingPastTheLimitRingsTheBell) {
     Prompted t{typing(std::string(LINE_LIMIT, 'a')) + typing("bb") + std::vector{ENTER}};
     EXPECT_EQ(readLine(t.m, ""), std::string(LINE_LIMIT, 'a'));
-    EXPECT_EQ(t.platform.bells(), 2);
+    EXPECT_EQ(t.host.bells(), 2);
 }
 
 // Keys already queued are placed in groups of up to 16; the group that would pass the limit
@@ -268,14 +274,14 @@ TEST(ReadLine, QueuedKeysArePlacedInGroups) {
     Prompted t{{ENTER}};
     t.press(typing(std::string(260, 'a')));
     EXPECT_EQ(readLine(t.m, ""), std::string(15 * 16 + 4, 'a'));
-    EXPECT_EQ(t.platform.bells(), 1);
+    EXPECT_EQ(t.host.bells(), 1);
 }
 
 TEST(ReadLine, AKeyThatDoesNotTypeClosesTheGroupAndStillActs) {
     Prompted t{{ENTER}};
     t.press(typing(std::string(250, 'a')) + std::vector{END} + typing(std::string(10, 'b')));
     EXPECT_EQ(readLine(t.m, ""), std::string(250, 'a'));
-    EXPECT_EQ(t.platform.bells(), 1);
+    EXPECT_EQ(t.host.bells(), 1);
 
     Prompted u{{ENTER}};
     u.press(typing("abc") + std::vector{LEFT, LEFT} + typing("X"));
@@ -283,25 +289,18 @@ TEST(ReadLine, AKeyThatDoesNotTypeClosesTheGroupAndStillActs) {
 }
 
 // A host that keeps the screen as it was at every wait for a key.
-class WatchingPlatform final : public Platform {
+class WatchingPlatform final : public NullPlatform {
 public:
     explicit WatchingPlatform(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     const Screen* screen = nullptr;
     std::vector<Screen> seen;
 
-    void present(const Screen&) override {}
     std::optional<KeyEvent> nextKey(Wait wait) override {
         if (wait == Wait::no) return std::nullopt;
         seen.push_back(*screen);
         if (next_ == keys_.size()) return KeyEvent::quitRun();
         return keys_[next_++];
     }
-    TimeOfDay timeOfDay() override { return {}; }
-    void bell() override {}
-    void pause(int) override {}
-    void writeOutput(std::uint8_t) override {}
-    StreamFacts streams() override { return {}; }
-    std::optional<std::uint8_t> readInputByte() override { return std::nullopt; }
 
 private:
     std::vector<KeyEvent> keys_;
@@ -387,11 +386,16 @@ TEST(ReadLine, CtrlTSwitchesTheFunctionKeyRow) {
 
 // ---- the break
 
-class Breaks : public testing::TestWithParam<KeyEvent> {};
+struct BreakCase {
+    const char* name;
+    KeyEvent key;
+};
+
+class Breaks : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(Breaks, EndTheRunWithTheCursorAfterTheText) {
     Prompted t;
-    t.press(typing("abc") + std::vector{LEFT, LEFT, GetParam()} + typing("xyz"));
+    t.press(typing("abc") + std::vector{LEFT, LEFT, GetParam().key} + typing("xyz"));
     writeCharacters(t.m, "PROMPT");
     EXPECT_EQ(faultOf([&] { readLine(t.m, "? "); }), FAULT_BREAK);
     EXPECT_EQ(t.m.screen.cursor, (TextCursor{1, 12}));
@@ -400,14 +404,16 @@ TEST_P(Breaks, EndTheRunWithTheCursorAfterTheText) {
     EXPECT_EQ(t.platform.nextKey(Wait::no), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineInput, Breaks, testing::Values(ctrl('C'), KeyEvent::breakKey()));
+INSTANTIATE_TEST_SUITE_P(LineInput, Breaks,
+                         testing::Values(BreakCase{"CtrlC", ctrl('C')}, BreakCase{"CtrlBreak", KeyEvent::breakKey()}),
+                         CaseName{});
 
 // ---- redirected standard input
 
 struct Redirected : Prompted {
     explicit Redirected(std::string input) {
         m.streams.inputRedirected = true;
-        platform.setInput(std::move(input));
+        host.setInput(std::move(input));
     }
 };
 
@@ -440,7 +446,7 @@ TEST(RedirectedInput, RefusedLineTakesTheNextOne) {
 TEST(RedirectedInput, CodesAreTakenAsTheyAreUpToTheLimit) {
     Redirected t{std::string("\x08x\t") + std::string(LINE_LIMIT, 'a') + "\n"};
     EXPECT_EQ(readLine(t.m, ""), std::string("\x08x\t") + std::string(LINE_LIMIT - 3, 'a'));
-    EXPECT_EQ(t.platform.bells(), 3);
+    EXPECT_EQ(t.host.bells(), 3);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A fresh headless machine per test, and a check that a call ends the run with a fault.
+// A fresh headless machine per test, one behind the scripted layer for runs under a key
+// script, and a check that a call ends the run with a fault.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/png.h"
+#include "platform/script.h"
+#include "platform/scripted_platform.h"
 #include "services/faults.h"
 #include "services/graphics.h"
 #include "services/machine.h"
@@ -21,17 +25,26 @@ struct TestMachine {
     }
 };
 
-// Headless options whose keys come from a script in the key notation, the clock standing
-// still at `clock` when one is given.
-inline HeadlessOptions scriptedOptions(std::string_view keys,
-                                       std::optional<TimeOfDay> clock = std::nullopt) {
-    HeadlessOptions o;
+// A run whose keys come from a script in the key notation, the clock standing still at
+// `clock` when one is given.
+inline ScriptedRun scriptedRun(std::string_view keys,
+                               std::optional<TimeOfDay> clock = std::nullopt) {
     ParsedScript parsed = parseScript(keys);
     EXPECT_FALSE(parsed.error) << keys;
-    o.script = std::move(parsed.steps);
-    o.frozenClock = clock;
-    return o;
+    return {std::move(parsed.steps), clock};
 }
+
+// A headless host behind the scripted layer, as a run of the program has it, and a machine
+// on them: keys from the script, shots written as PNGs.
+struct ScriptedMachine {
+    HeadlessPlatform host;
+    ScriptedPlatform platform;
+    Machine m{platform};
+    explicit ScriptedMachine(ScriptedRun run, HeadlessOptions options = {})
+        : host(options), platform(host, std::move(run), writePicturePng) {}
+    explicit ScriptedMachine(std::string_view keys, std::optional<TimeOfDay> clock = std::nullopt)
+        : ScriptedMachine(scriptedRun(keys, clock)) {}
+};
 
 // The fault number a call ended the run with, or nullopt when it returned normally.
 template <typename F>

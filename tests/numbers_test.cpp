@@ -8,21 +8,16 @@
 #include <limits>
 #include <optional>
 
+#include "case_name.h"
 #include "machine_fixture.h"
+#include "test_platforms.h"
 #include "services/numbers.h"
 
 namespace {
 
 // A machine whose clock stands at one reading.
-struct ClockMachine {
-    HeadlessPlatform platform;
-    Machine m{platform};
-    explicit ClockMachine(TimeOfDay at) : platform(frozenAt(at)) {}
-    static HeadlessOptions frozenAt(TimeOfDay at) {
-        HeadlessOptions o;
-        o.frozenClock = at;
-        return o;
-    }
+struct ClockMachine : ScriptedMachine {
+    explicit ClockMachine(TimeOfDay at) : ScriptedMachine("", at) {}
 };
 
 std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -30,6 +25,7 @@ std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 // ---- clock
 
 struct ClockCase {
+    const char* name;
     TimeOfDay at;
     std::uint32_t bits;  // of the single delivered
 };
@@ -43,25 +39,19 @@ TEST_P(ClockReadings, DeliverTheSingleNearestToTheHundredths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ClockReadings,
-    testing::Values(ClockCase{{0, 0, 0, 0}, bitsOf(0.0f)},
-                    ClockCase{{0, 0, 0, 5}, 0x3D4CCCCD},  // 0.0500000007
-                    ClockCase{{12, 0, 0, 0}, bitsOf(43200.0f)},
-                    ClockCase{{12, 34, 56, 78}, bitsOf(45296.78125f)},
+    testing::Values(ClockCase{"Midnight", {0, 0, 0, 0}, bitsOf(0.0f)},
+                    ClockCase{"FiveHundredthsAfterMidnight", {0, 0, 0, 5}, 0x3D4CCCCD},  // 0.0500000007
+                    ClockCase{"Noon", {12, 0, 0, 0}, bitsOf(43200.0f)},
+                    ClockCase{"At12_34_56_78", {12, 34, 56, 78}, bitsOf(45296.78125f)},
                     // Past 65536 s a single cannot hold every hundredth.
-                    ClockCase{{23, 59, 59, 99}, bitsOf(86399.9921875f)}));
+                    ClockCase{"LastHundredthOfTheDay", {23, 59, 59, 99}, bitsOf(86399.9921875f)}),
+    CaseName{});
 
 // A host whose clock the test sets between readings; nothing else of it is used.
-class SettableClock final : public Platform {
+class SettableClock final : public NullPlatform {
 public:
     TimeOfDay now;
-    void present(const Screen&) override {}
-    std::optional<KeyEvent> nextKey(Wait) override { return KeyEvent::quitRun(); }
     TimeOfDay timeOfDay() override { return now; }
-    void bell() override {}
-    void pause(int) override {}
-    void writeOutput(std::uint8_t) override {}
-    StreamFacts streams() override { return {}; }
-    std::optional<std::uint8_t> readInputByte() override { return std::nullopt; }
 };
 
 // Every reading of a day, against its single neighbours: a single times 100 is exact in a
@@ -222,6 +212,7 @@ TEST(RandomBelow, FormsTheProductExactly) {
 // ---- conversions
 
 struct FloorCase {
+    const char* name;
     double x;
     double floor;
 };
@@ -233,12 +224,17 @@ TEST_P(Floors, RoundTowardMinusInfinity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Floors,
-                         testing::Values(FloorCase{3.7, 3}, FloorCase{-0.25, -1},
-                                         FloorCase{-340.0 / 7, -49}, FloorCase{-210.0 / 7, -30},
-                                         FloorCase{110.0 / 7, 15}, FloorCase{-30, -30},
-                                         FloorCase{1e12 + 0.5, 1e12}));
+                         testing::Values(FloorCase{"PositiveFraction", 3.7, 3},
+                                         FloorCase{"NegativeFraction", -0.25, -1},
+                                         FloorCase{"SlopeOfCornerMinus20", -340.0 / 7, -49},
+                                         FloorCase{"SlopeOfCorner110IsWhole", -210.0 / 7, -30},
+                                         FloorCase{"SlopeOfCorner430", 110.0 / 7, 15},
+                                         FloorCase{"NegativeWhole", -30, -30},
+                                         FloorCase{"BeyondSixteenBits", 1e12 + 0.5, 1e12}),
+                         CaseName{});
 
 struct RoundCase {
+    const char* name;
     double x;
     std::int16_t nearest;
 };
@@ -250,25 +246,42 @@ TEST_P(Roundings, GoToTheNearestWithTiesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Roundings,
-                         testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2},
-                                         RoundCase{-3.5, -4}, RoundCase{-2.5, -2},
-                                         RoundCase{-0.5, 0}, RoundCase{0.49999999999999994, 0},
-                                         RoundCase{2.6, 3}, RoundCase{-2.6, -3},
-                                         RoundCase{32767.4, 32767}, RoundCase{-32768.5, -32768},
-                                         RoundCase{-32768.4, -32768}, RoundCase{32766.5, 32766}));
+                         testing::Values(RoundCase{"TieHalfDownToZero", 0.5, 0},
+                                         RoundCase{"TieOneAndAHalfUpToTwo", 1.5, 2},
+                                         RoundCase{"TieTwoAndAHalfDownToTwo", 2.5, 2},
+                                         RoundCase{"TieMinusThreeAndAHalfToMinusFour", -3.5, -4},
+                                         RoundCase{"TieMinusTwoAndAHalfToMinusTwo", -2.5, -2},
+                                         RoundCase{"TieMinusHalfToZero", -0.5, 0},
+                                         RoundCase{"JustBelowAHalfToZero", 0.49999999999999994, 0},
+                                         RoundCase{"TwoPointSixUp", 2.6, 3},
+                                         RoundCase{"MinusTwoPointSixDown", -2.6, -3},
+                                         RoundCase{"TopWithAFraction", 32767.4, 32767},
+                                         RoundCase{"TieAtTheBottomToEven", -32768.5, -32768},
+                                         RoundCase{"BottomWithAFraction", -32768.4, -32768},
+                                         RoundCase{"TieBelowTheTopToEven", 32766.5, 32766}),
+                         CaseName{});
 
-class RoundingOverflows : public testing::TestWithParam<double> {};
+struct OverflowCase {
+    const char* name;
+    double x;
+};
+
+class RoundingOverflows : public testing::TestWithParam<OverflowCase> {};
 
 TEST_P(RoundingOverflows, RaiseFaultSix) {
-    EXPECT_EQ(faultOf([&] { roundToInteger(GetParam()); }), FAULT_OVERFLOW);
+    EXPECT_EQ(faultOf([&] { roundToInteger(GetParam().x); }), FAULT_OVERFLOW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, RoundingOverflows,
-                         testing::Values(32767.5,  // its even neighbour is 32768
-                                         32768.0, -32768.6, -32769.0, 1e300,
-                                         std::numeric_limits<double>::infinity(),
-                                         -std::numeric_limits<double>::infinity(),
-                                         std::numeric_limits<double>::quiet_NaN()));
+                         testing::Values(OverflowCase{"TieAboveTheTop", 32767.5},  // its even neighbour is 32768
+                                         OverflowCase{"OneAboveTheTop", 32768.0},
+                                         OverflowCase{"BelowTheBottom", -32768.6},
+                                         OverflowCase{"OneBelowTheBottom", -32769.0},
+                                         OverflowCase{"Huge", 1e300},
+                                         OverflowCase{"Infinity", std::numeric_limits<double>::infinity()},
+                                         OverflowCase{"MinusInfinity", -std::numeric_limits<double>::infinity()},
+                                         OverflowCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}),
+                         CaseName{});
 
 TEST(Conversions, IntegerToRealIsExact) {
     for (std::int16_t i : {std::int16_t{-32768}, std::int16_t{-1}, std::int16_t{0},

@@ -56,7 +56,7 @@ Screen patterned() {
 }  // namespace
 
 TEST(Png, ChunksComeInOrderWithCorrectChecksums) {
-    std::vector<Chunk> chunks = chunksOf(encodeScreenPng(patterned()));
+    std::vector<Chunk> chunks = chunksOf(encodePicturePng(patterned()));
     std::vector<std::string> types;
     for (const Chunk& c : chunks) {
         types.push_back(c.type);
@@ -66,7 +66,7 @@ TEST(Png, ChunksComeInOrderWithCorrectChecksums) {
 }
 
 TEST(Png, HeaderAspectAndPaletteDescribeTheScreen) {
-    std::vector<Chunk> chunks = chunksOf(encodeScreenPng(patterned()));
+    std::vector<Chunk> chunks = chunksOf(encodePicturePng(patterned()));
     ASSERT_EQ(chunks.size(), 5u);
     const std::vector<std::uint8_t>& ihdr = chunks[0].data;
     ASSERT_EQ(ihdr.size(), 13u);
@@ -93,7 +93,7 @@ TEST(Png, HeaderAspectAndPaletteDescribeTheScreen) {
 
 TEST(Png, EveryPixelInflatesBackToItsAttribute) {
     const Screen screen = patterned();
-    std::vector<Chunk> chunks = chunksOf(encodeScreenPng(screen));
+    std::vector<Chunk> chunks = chunksOf(encodePicturePng(screen));
     ASSERT_EQ(chunks.size(), 5u);
     const std::size_t rowBytes = 1 + SCREEN_WIDTH / 2;
     std::vector<std::uint8_t> raw(rowBytes * SCREEN_HEIGHT + 1);
@@ -114,10 +114,10 @@ TEST(Png, EveryPixelInflatesBackToItsAttribute) {
 }
 
 TEST(Png, SameScreenGivesTheSameBytes) {
-    EXPECT_EQ(encodeScreenPng(patterned()), encodeScreenPng(patterned()));
+    EXPECT_EQ(encodePicturePng(patterned()), encodePicturePng(patterned()));
 }
 
 TEST(Png, WriteReportsWhyAFileCannotBeWritten) {
-    EXPECT_NE(writeScreenPng(patterned(), "/nonexistent/dir/a.png"), "");
-    EXPECT_EQ(writeScreenPng(patterned(), "/dev/full"), "No space left on device");
+    EXPECT_NE(writePicturePng(patterned(), "/nonexistent/dir/a.png"), "");
+    EXPECT_EQ(writePicturePng(patterned(), "/dev/full"), "No space left on device");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "machine_fixture.h"
 #include "platform/font.h"
 #include "services/graphics.h"
@@ -68,6 +69,7 @@ void paintRow(Screen& s, int row, Attribute attribute) {
 // ---- cell geometry
 
 struct CellCase {
+    const char* name;
     int row;
     int column;
     int left;
@@ -86,9 +88,11 @@ TEST_P(CellGeometry, AFullBlockCoversExactlyItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printing, CellGeometry,
-                         testing::Values(CellCase{1, 1, 0, 0}, CellCase{10, 9, 64, 126},
-                                         CellCase{25, 1, 0, 336}, CellCase{25, 80, 632, 336},
-                                         CellCase{24, 80, 632, 322}));
+                         testing::Values(CellCase{"TopLeft", 1, 1, 0, 0}, CellCase{"Row10Column9", 10, 9, 64, 126},
+                                         CellCase{"BottomLeft", 25, 1, 0, 336},
+                                         CellCase{"BottomRight", 25, 80, 632, 336},
+                                         CellCase{"Row24LastColumn", 24, 80, 632, 322}),
+                         CaseName{});
 
 // ---- printing, the item rule and line ends
 
@@ -301,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"DownToRow24", at(23, 10), 31, at(24, 10)},
         ControlCase{"DownStopsOnRow24", at(24, 10), 31, at(24, 10)},
         ControlCase{"DownStopsOnRow25", at(25, 10), 31, at(25, 10)}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST(ControlCode, BellSoundsAndDrawsNothing) {
     TestMachine t;
@@ -373,6 +377,7 @@ TEST(ControlCode, Code25DrawsTheDownArrowAndDoesNotMoveDown) {
 // ---- printed integers
 
 struct IntegerCase {
+    const char* name;
     std::int16_t value;
     const char* form;
 };
@@ -393,10 +398,11 @@ TEST_P(IntegerForms, ArePrintedWithoutALineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printing, IntegerForms,
-                         testing::Values(IntegerCase{5, " 5 "}, IntegerCase{50, " 50 "},
-                                         IntegerCase{0, " 0 "}, IntegerCase{-7, "-7 "},
-                                         IntegerCase{-32768, "-32768 "},
-                                         IntegerCase{32767, " 32767 "}));
+                         testing::Values(IntegerCase{"Five", 5, " 5 "}, IntegerCase{"Fifty", 50, " 50 "},
+                                         IntegerCase{"Zero", 0, " 0 "}, IntegerCase{"MinusSeven", -7, "-7 "},
+                                         IntegerCase{"Smallest", -32768, "-32768 "},
+                                         IntegerCase{"Largest", 32767, " 32767 "}),
+                         CaseName{});
 
 TEST(PrintInteger, FollowsTheItemRule) {
     TestMachine t;
@@ -410,6 +416,7 @@ TEST(PrintInteger, FollowsTheItemRule) {
 }
 
 struct CountLineCase {
+    const char* name;
     std::int16_t count;
     const char* suffix;
     const char* shown;
@@ -428,12 +435,14 @@ TEST_P(CountLine, FillsColumnsNineToThirtyOneAndEndsTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printing, CountLine,
-                         testing::Values(CountLineCase{5, " lines left", "You have  5  lines left"},
-                                         CountLineCase{50, " hits left", "You have  50  hits left"}));
+                         testing::Values(CountLineCase{"FiveLines", 5, " lines left", "You have  5  lines left"},
+                                         CountLineCase{"FiftyHits", 50, " hits left", "You have  50  hits left"}),
+                         CaseName{});
 
 // ---- locateCursor and characterString
 
 struct PlaceCase {
+    const char* name;
     int row;
     int column;
     bool valid;
@@ -458,12 +467,15 @@ TEST_P(CursorPlaces, AreTakenOrRefusedWithFault5) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printing, CursorPlaces,
-    testing::Values(PlaceCase{1, 1, true}, PlaceCase{25, 80, true}, PlaceCase{3, 80, true},
-                    PlaceCase{26, 1, false}, PlaceCase{0, 5, false}, PlaceCase{5, 0, false},
-                    PlaceCase{5, 81, false}, PlaceCase{-1, 5, false}, PlaceCase{5, -1, false},
+    testing::Values(PlaceCase{"TopLeftTaken", 1, 1, true}, PlaceCase{"BottomRightTaken", 25, 80, true},
+                    PlaceCase{"LastColumnTaken", 3, 80, true}, PlaceCase{"Row26Refused", 26, 1, false},
+                    PlaceCase{"Row0Refused", 0, 5, false}, PlaceCase{"Column0Refused", 5, 0, false},
+                    PlaceCase{"Column81Refused", 5, 81, false}, PlaceCase{"RowMinus1Refused", -1, 5, false},
+                    PlaceCase{"ColumnMinus1Refused", 5, -1, false},
                     // Not taken modulo 256 as an 8-bit cursor might.
-                    PlaceCase{256, 1, false}, PlaceCase{1, 256, false},
-                    PlaceCase{257, 1, false}));
+                    PlaceCase{"Row256Refused", 256, 1, false}, PlaceCase{"Column256Refused", 1, 256, false},
+                    PlaceCase{"Row257Refused", 257, 1, false}),
+    CaseName{});
 
 TEST(LocateCursor, Row25IsRefusedWhileTheFunctionKeyRowIsOn) {
     TestMachine t;

@@ -1,33 +1,14 @@
-// Files and runs of the real binary for the tests: a fresh folder per test, a file's bytes,
-// and the binary run through the shell with its streams redirected to files.
+// Runs of the real binary for the tests: the binary run through the shell with its streams
+// redirected to files.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-inline std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A fresh, empty folder for one test's files, apart from those of tests running beside it.
-inline std::filesystem::path scratch(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("vornham-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+#include "temp_folder.h"
 
 inline std::string shellQuoted(const std::string& arg) {
     std::string q = "'";
@@ -45,7 +26,7 @@ struct ProgramResult {
 // error caught in files, so that both count as redirected.
 inline ProgramResult runProgram(const std::vector<std::string>& args,
                                 const std::string& input = "/dev/null") {
-    std::filesystem::path dir = scratch("run");
+    TempFolder dir;
     std::string command = shellQuoted(VORNHAM_BINARY);
     for (const std::string& a : args) command += " " + shellQuoted(a);
     command += " <" + shellQuoted(input) + " >" + shellQuoted((dir / "out").string()) + " 2>" +

@@ -18,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path tempFile(const std::string& name, const std::string& content = "") {
-    fs::path path = scratch("program") / name;
+// A file of the test's own folder, with `content` when there is any.
+fs::path tempFile(const TempFolder& dir, const std::string& name, const std::string& content = "") {
+    fs::path path = dir / name;
     if (!content.empty()) std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -34,7 +35,8 @@ std::uint32_t bigEndian(const std::string& s, std::size_t at) {
 }  // namespace
 
 TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
-    fs::path shot = tempFile("room.png");
+    TempFolder dir;
+    fs::path shot = tempFile(dir, "room.png");
     ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string png = fileText(shot);
@@ -77,7 +79,8 @@ TEST(Program, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
 TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
     // Enter ends the intro's line, then each byte is a key of the room; the end of the input
     // ends the game as x does.
-    fs::path input = tempFile("keys", "\rbbb");
+    TempFolder dir;
+    fs::path input = tempFile(dir, "keys", "\rbbb");
     ProgramResult r = runProgram({"--headless"}, input.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
@@ -85,7 +88,8 @@ TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
 }
 
 TEST(Program, InputEndingInsideTheIntroLineIsAFaultReportedOnStandardOutput) {
-    fs::path input = tempFile("partial", "abc");
+    TempFolder dir;
+    fs::path input = tempFile(dir, "partial", "abc");
     ProgramResult r = runProgram({"--headless"}, input.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, 2), "\r\n");

@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "forwarding_platform.h"
 #include "game/corridor.h"
 #include "game/flow.h"
-#include "platform/headless/headless_platform.h"
+#include "machine_fixture.h"
 #include "reference_game.h"
+#include "room_frame.h"
 #include "services/graphics.h"
+#include "test_platforms.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORNHAM_ASAN 1
@@ -134,9 +135,7 @@ private:
 // waits with it on the screen.
 class RoomWatch final : public ForwardingPlatform {
 public:
-    explicit RoomWatch(Platform& inner) : ForwardingPlatform(inner) {
-        setGraphicsMode(fresh_);
-    }
+    explicit RoomWatch(Platform& inner) : ForwardingPlatform(inner) {}
 
     std::optional<KeyEvent> nextKey(Wait wait) override {
         std::optional<KeyEvent> key = inner().nextKey(wait);
@@ -148,12 +147,11 @@ public:
         return key;
     }
 
-    void present(const Screen& screen) override {
+    void present(const Picture& screen) override {
         inner().present(screen);
         if (game_.stage != reference::Game::Stage::room) return;
         if (!drawn_ || !(*drawn_ == game_.room)) {
-            fresh_.screen.functionKeyRow = game_.keyRow;
-            drawCorridorFrame(fresh_, game_.room);
+            expected_ = &fresh_.of(game_.room, game_.keyRow);
             drawn_ = game_.room;
         }
         // Taken once this check has drawn its own first frame too.
@@ -163,8 +161,8 @@ public:
         }
         ++frames_;
         // memcmp rather than the arrays' own comparison, which is slow in an unoptimised build.
-        if (std::memcmp(screen.raster.data(), fresh_.screen.raster.data(), screen.raster.size()) != 0 ||
-            screen.palette != fresh_.screen.palette)
+        if (std::memcmp(screen.raster.data(), expected_->raster.data(), screen.raster.size()) != 0 ||
+            screen.palette != expected_->palette)
             ++wrongFrames_;
     }
 
@@ -177,8 +175,8 @@ public:
 
 private:
     reference::Game game_;
-    HeadlessPlatform quiet_{HeadlessOptions{}};
-    Machine fresh_{quiet_};
+    RoomFrames fresh_;
+    const Screen* expected_ = nullptr;
     std::optional<CorridorState> drawn_;
     bool firstFrameSeen_ = false;
     int frames_ = 0;
@@ -191,16 +189,13 @@ private:
 }  // namespace
 
 TEST(RandomPlay, EveryRoomFrameIsTheFrameOfThePositionTheKeysLeadTo) {
-    HeadlessOptions options;
-    options.script = KeyMaker(20240607).make();
-    options.frozenClock = TimeOfDay{12, 0, 0, 0};
-    auto headless = std::make_unique<HeadlessPlatform>(options);
-    RoomWatch watch(*headless);
+    auto run = std::make_unique<ScriptedMachine>(ScriptedRun{KeyMaker(20240607).make(), TimeOfDay{12, 0, 0, 0}});
+    RoomWatch watch(run->platform);
     auto m = std::make_unique<Machine>(watch);
 
-    EXPECT_EQ(startProgram(*m), 0);
+    startProgram(*m);
     EXPECT_EQ(m->faultNumber, 0);
-    EXPECT_EQ(headless->stepsLeft(), 0u) << "the run ended before the last key";
+    EXPECT_EQ(run->platform.stepsLeft(), 0u) << "the run ended before the last key";
     EXPECT_EQ(watch.game().stage, reference::Game::Stage::ended);
     EXPECT_GT(watch.frames(), KEYS / 2);
     EXPECT_EQ(watch.wrongFrames(), 0) << "of " << watch.frames() << " room frames";

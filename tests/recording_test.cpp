@@ -7,21 +7,13 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/headless/headless_platform.h"
+#include "machine_fixture.h"
 #include "platform/recording_platform.h"
 #include "platform/script.h"
 #include "program_runner.h"
 #include "services/screen.h"
 
 namespace {
-
-HeadlessOptions scripted(std::string_view keys) {
-    HeadlessOptions o;
-    ParsedScript parsed = parseScript(keys);
-    EXPECT_FALSE(parsed.error) << keys;
-    o.script = parsed.steps;
-    return o;
-}
 
 // Takes events as the game does, until the script is used up; returns the keys handed out.
 std::vector<KeyEvent> drain(Platform& platform) {
@@ -44,17 +36,16 @@ std::vector<KeyEvent> keysOf(const std::string& recorded) {
     return keys;
 }
 
-
 }  // namespace
 
 TEST(RecordingPlatform, WritesEveryKeyHandedOutAndReadsBack) {
-    HeadlessPlatform inner(scripted("<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
-                                    "<pause:0><scan:250> "));
-    inner.pressKey(KeyEvent::character('z'));
+    ScriptedMachine inner("<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
+                          "<pause:0><scan:250> ");
+    inner.host.pressKey(KeyEvent::character('z'));
     std::ostringstream out;
     std::vector<KeyEvent> handedOut;
     {
-        RecordingPlatform recorder(inner, out);
+        RecordingPlatform recorder(inner.platform, out);
         handedOut = drain(recorder);
     }
     ASSERT_EQ(handedOut.size(), 13u);
@@ -65,10 +56,10 @@ TEST(RecordingPlatform, WritesEveryKeyHandedOutAndReadsBack) {
 }
 
 TEST(RecordingPlatform, AnEmptyPollWritesNothing) {
-    HeadlessPlatform inner(scripted("<shot:/nonexistent/a.png>"));
+    ScriptedMachine inner("<shot:/nonexistent/a.png>");
     std::ostringstream out;
     {
-        RecordingPlatform recorder(inner, out);
+        RecordingPlatform recorder(inner.platform, out);
         EXPECT_FALSE(recorder.nextKey(Wait::no));
         EXPECT_EQ(recorder.nextKey(Wait::forever), KeyEvent::quitRun());
     }
@@ -78,11 +69,11 @@ TEST(RecordingPlatform, AnEmptyPollWritesNothing) {
 TEST(RecordingPlatform, LongSessionsAreCutIntoShortLines) {
     std::string keys;
     for (int i = 0; i < 100; ++i) keys += "<Right><Up>b<Space>";
-    HeadlessPlatform inner(scripted(keys));
+    ScriptedMachine inner(keys);
     std::ostringstream out;
     std::vector<KeyEvent> handedOut;
     {
-        RecordingPlatform recorder(inner, out);
+        RecordingPlatform recorder(inner.platform, out);
         handedOut = drain(recorder);
     }
     std::istringstream lines(out.str());
@@ -96,10 +87,11 @@ TEST(RecordingPlatform, LongSessionsAreCutIntoShortLines) {
 }
 
 TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
-    std::filesystem::path file = scratch("flush") / "keys.txt";
-    HeadlessPlatform inner(scripted("a<Down>"));
+    TempFolder dir;
+    std::filesystem::path file = dir / "keys.txt";
+    ScriptedMachine inner("a<Down>");
     std::ofstream out(file, std::ios::binary);
-    RecordingPlatform recorder(inner, out);
+    RecordingPlatform recorder(inner.platform, out);
     recorder.nextKey(Wait::briefly);
     EXPECT_EQ(fileText(file), "a");
     recorder.nextKey(Wait::briefly);
@@ -107,10 +99,10 @@ TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
 }
 
 TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
-    HeadlessPlatform inner(scripted("a<Enter>b"));
+    ScriptedMachine inner("a<Enter>b");
     std::vector<std::string> pieces;
     {
-        RecordingPlatform recorder(inner, [&pieces](std::string_view text) { pieces.emplace_back(text); });
+        RecordingPlatform recorder(inner.platform, [&pieces](std::string_view text) { pieces.emplace_back(text); });
         drain(recorder);
         EXPECT_EQ(pieces, (std::vector<std::string>{"a", "<Enter>\n", "b"}));
     }
@@ -119,13 +111,11 @@ TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
 }
 
 TEST(RecordingPlatform, ForwardsEverythingElse) {
-    HeadlessOptions o = scripted("");
-    o.frozenClock = TimeOfDay{7, 8, 9, 10};
-    o.streams = StreamFacts{true, false};
-    HeadlessPlatform inner(std::move(o));
-    inner.setInput("q");
+    ScriptedMachine inner(scriptedRun("", TimeOfDay{7, 8, 9, 10}),
+                          {.streams = StreamFacts{true, false}});
+    inner.host.setInput("q");
     std::ostringstream out;
-    RecordingPlatform recorder(inner, out);
+    RecordingPlatform recorder(inner.platform, out);
     Screen screen;
     recorder.present(screen);
     recorder.bell();
@@ -135,11 +125,12 @@ TEST(RecordingPlatform, ForwardsEverythingElse) {
     EXPECT_EQ(t.hours * 1000000 + t.minutes * 10000 + t.seconds * 100 + t.hundredths, 7080910);
     EXPECT_TRUE(recorder.streams().inputRedirected);
     EXPECT_FALSE(recorder.streams().outputRedirected);
-    EXPECT_EQ(recorder.readInputByte(), std::optional<std::uint8_t>('q'));
-    EXPECT_EQ(recorder.readInputByte(), std::nullopt);
-    EXPECT_EQ(inner.presents(), 1);
-    EXPECT_EQ(inner.bells(), 1);
-    EXPECT_EQ(inner.output(), "!");
+    EXPECT_FALSE(recorder.quitRequested());
+    EXPECT_EQ(recorder.readInputByte(), InputByte::of('q'));
+    EXPECT_EQ(recorder.readInputByte(), InputByte::endOfInput());
+    EXPECT_EQ(inner.host.presents(), 1);
+    EXPECT_EQ(inner.host.bells(), 1);
+    EXPECT_EQ(inner.host.output(), "!");
     // Bytes of a redirected input are not keys of the queue and are not written.
     EXPECT_EQ(out.str(), "");
 }

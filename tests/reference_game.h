@@ -9,6 +9,7 @@
 
 #include "game/corridor.h"
 #include "reference_line_editor.h"
+#include "reference_room.h"
 #include "services/faults.h"
 
 namespace reference {
@@ -59,7 +60,7 @@ struct Game {
         if (stage == Stage::room) {
             if (is('x')) stage = Stage::ended;
             else if (is('b')) stage = Stage::briefcase, selection = 1;
-            else if (p.scan) room = moveInCorridor(room, *p.scan);
+            else if (p.scan) room = roomAfter(room, *p.scan);
             return;
         }
         if (single && p.code == ' ' && selection == 9) {

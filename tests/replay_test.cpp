@@ -13,12 +13,12 @@
 
 namespace {
 
-std::string pathIn(const std::filesystem::path& dir, const char* name) { return (dir / name).string(); }
+std::string pathIn(const TempFolder& dir, const char* name) { return (dir / name).string(); }
 
 }  // namespace
 
 TEST(ProgramRecording, APlayedBackSessionShowsTheSamePictures) {
-    std::filesystem::path dir = scratch("replay");
+    TempFolder dir;
     const std::string clock = "13:14:15.16";
     // Into the room, a turn and a step, then the briefcase with the clock-seeded pictures.
     const std::string keys = "<Enter><Left><Up>b<Right><Right><Right>";
@@ -39,14 +39,14 @@ TEST(ProgramRecording, APlayedBackSessionShowsTheSamePictures) {
 }
 
 TEST(ProgramRecording, TheKeyThatEndsTheGameIsRecorded) {
-    std::filesystem::path dir = scratch("ending");
+    TempFolder dir;
     ASSERT_EQ(runProgram({"--headless", "--record", pathIn(dir, "keys.txt"), "--keys", "<Enter>x<Up>"}).status, 0);
     // The game ended at x: the arrow after it was never taken.
     EXPECT_EQ(fileText(dir / "keys.txt"), "<Enter>\nx\n");
 }
 
 TEST(ProgramRecording, AFileThatCannotBeWrittenStopsTheStart) {
-    std::filesystem::path dir = scratch("unwritable");
+    TempFolder dir;
     std::filesystem::path file = dir / "no-such-folder" / "keys.txt";
     ProgramResult r = runProgram({"--headless", "--record", file.string(), "--keys",
                                   "<Enter><shot:" + pathIn(dir, "shot.png") + ">"});

@@ -20,14 +20,17 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/key_queue.h"
 #include "platform/keymap.h"
+#include "platform/png.h"
+#include "platform/scripted_platform.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/icon.h"
-#include "platform/sdl/key_queue.h"
 #include "platform/sdl/scaler.h"
 #include "platform/screenshot_name.h"
 #include "platform/sdl/window.h"
 #include "services/screen.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -38,30 +41,6 @@ std::uint32_t argb(EgaColor color) {
 }
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornham-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -274,7 +253,7 @@ protected:
         platform_.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.shotDir = shots_.path();
+        options.shotDir = shots_.path().string();
         options.scale = 1;
         std::string error;
         platform_ = WindowPlatform::open(options, error);
@@ -386,19 +365,21 @@ TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
 }
 
 TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
+    // As in a run, the pictures come through the scripted layer, which passes on only changes.
+    ScriptedPlatform run(platform(), {}, writePicturePng);
     auto screen = roomScreen();
-    platform().present(*screen);
+    run.present(*screen);
     // Let the window's own events (shown, exposed) have their redraw first.
-    platform().nextKey(Wait::briefly);
+    run.nextKey(Wait::briefly);
     SDL_Surface* surface = SDL_GetWindowSurface(window());
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));
-    platform().present(*screen);
-    platform().nextKey(Wait::briefly);
+    run.present(*screen);
+    run.nextKey(Wait::briefly);
     EXPECT_EQ(shownAt(320, 50), (Rgb{1, 2, 3}));
     for (int y = 40; y < 60; ++y)
         for (int x = 310; x < 330; ++x) screen->at(x, y) = 10;
-    platform().present(*screen);
-    platform().nextKey(Wait::briefly);
+    run.present(*screen);
+    run.nextKey(Wait::briefly);
     EXPECT_EQ(shownAt(320, 50), FLOOR);
 }
 
@@ -568,7 +549,7 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndDeliversNothing) {
     ASSERT_EQ(files.size(), 2u);
     for (const std::string& name : files) {
         EXPECT_EQ(name.rfind("vornham-", 0), 0u) << name;
-        std::ifstream png(shots_.path() + "/" + name, std::ios::binary);
+        std::ifstream png(shots_ / name, std::ios::binary);
         char signature[8] = {};
         png.read(signature, 8);
         EXPECT_EQ(std::string(signature + 1, 3), "PNG");
@@ -598,20 +579,20 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
 }
 
 TEST_F(WindowTest, TheKeyScriptIsTakenWhenNothingIsQueuedThenTheKeyboard) {
-    WindowOptions options;
-    options.script = {KeyEvent::character('b'), PauseStep{1}, KeyEvent::character('x')};
-    open(options);
-    EXPECT_EQ(platform().nextKey(Wait::no), std::nullopt);
-    EXPECT_EQ(platform().nextKey(Wait::briefly), KeyEvent::character('b'));
+    ScriptedPlatform run(
+        platform(), {{KeyEvent::character('b'), PauseStep{1}, KeyEvent::character('x')}, std::nullopt},
+        writePicturePng);
+    EXPECT_EQ(run.nextKey(Wait::no), std::nullopt);
+    EXPECT_EQ(run.nextKey(Wait::briefly), KeyEvent::character('b'));
     press(SDL_SCANCODE_UP);
-    EXPECT_EQ(platform().nextKey(Wait::briefly), KeyEvent::extended(72));
+    EXPECT_EQ(run.nextKey(Wait::briefly), KeyEvent::extended(72));
     std::optional<KeyEvent> key;
-    while (!key) key = platform().nextKey(Wait::briefly);
+    while (!key) key = run.nextKey(Wait::briefly);
     EXPECT_EQ(key, KeyEvent::character('x'));
     // The script is used up: the real keyboard answers, and a brief wait returns empty.
-    EXPECT_EQ(platform().nextKey(Wait::briefly), std::nullopt);
+    EXPECT_EQ(run.nextKey(Wait::briefly), std::nullopt);
     press(SDL_SCANCODE_DOWN);
-    EXPECT_EQ(platform().nextKey(Wait::forever), KeyEvent::extended(80));
+    EXPECT_EQ(run.nextKey(Wait::forever), KeyEvent::extended(80));
 }
 
 TEST_F(WindowTest, AFullQueueRefusesKeysWithTheBellAndLosesNoneItTook) {

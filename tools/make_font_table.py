@@ -1,79 +1,76 @@
 #!/usr/bin/env python3
-"""Writes platform/font_table.cpp, the 8 x 14 glyphs of code page 437, from the VGA14 console
-fonts of Debian's console-setup-linux package. Run by hand; the build only compiles the result.
+"""Writes platform/font_table.cpp, the 8 x 14 glyphs of code page 437 as the PC's BIOS supplies
+them for its 350-line modes. Run by hand; the build only compiles the committed result and no
+script runs the emulator.
 
     python3 tools/make_font_table.py [--fonts DIR] [--output FILE]
 
-Each code is mapped to its Unicode character (codes 0-31 and 127 to the pictures the display
-adapter shows for them) and its glyph is looked up through the font's Unicode table. Uni2-VGA14
-is the main source. It collapses the double-line box drawing onto the single-line glyphs, shows
-the picture of code 30/31 as the arrow of 24/25 and has a blank pilcrow, so those codes come
-from sibling VGA14 fonts of the same package that draw them in the same grid; the few
-characters none of them has are drawn here by hand. The script checks these claims against the
-fonts and stops when one no longer holds.
+Needs Debian's nasm, dosbox and console-data (apt-get install nasm dosbox console-data). The
+table is the one the video BIOS of DOSBox hands out; in a temporary folder T the script runs
+
+    nasm -f bin -o T/GETFONT.COM tools/getfont.asm
+    cd T && HOME=T SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \\
+        dosbox -conf T/dosbox.conf -c "mount c T" -c "c:" -c "GETFONT.COM" -c "exit"
+
+where dosbox.conf (DOSBOX_CONF below) picks the EGA machine and no sound. GETFONT.COM asks
+INT 10h AX=1130h BH=02h for the 8 x 14 table (ES:BP -> 256 x 14 bytes) and writes it to
+T/FONT14.BIN; nothing else is run under the emulator.
+
+The table is then compared code by code with the 8 x 14 console fonts of console-data that
+draw the same design (alt-8x14 and gr8x14, whose first 256 glyphs are in code page 437 order);
+the header of the output gives how many codes agree and which differ. alt-8x14 must agree on
+printable ASCII and on the box drawing and blocks (32-126, 176-223): a table read at a wrong
+offset, a row out of step or another machine's font fails there and the script stops.
 """
 
 import argparse
 import gzip
-import struct
+import os
 import subprocess
 import sys
+import tempfile
+import textwrap
 from pathlib import Path
 
 GLYPH_HEIGHT = 14
-PRIMARY = "Uni2-VGA14"
+CODES = 256
+TABLE_BYTES = CODES * GLYPH_HEIGHT
 
-# The pictures of the codes below 32; code 0 is shown blank.
+EMULATOR_PACKAGE = "dosbox"
+ASSEMBLER_PACKAGE = "nasm"
+CHECK_PACKAGE = "console-data"
+DUMP_NAME = "FONT14.BIN"
+DOSBOX_CONF = """\
+[sdl]
+output=surface
+[dosbox]
+machine=ega
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+mididevice=none
+"""
+EMULATOR_SECONDS = 60
+
+# The console fonts compared with the BIOS table; the first is the one that must agree on
+# REQUIRED_AGREEMENT.
+CHECK_FONTS = ["alt-8x14", "gr8x14"]
+REQUIRED_AGREEMENT = [*range(32, 127), *range(176, 224)]
+
+# The pictures the adapter shows for the codes below 32 and for 127; code 0 is blank. Used
+# only to name each glyph in the output.
 PICTURES_BELOW_32 = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 PICTURE_127 = "⌂"
-# Codes shown blank: their glyph is the space's in every font, which is not an alias.
 BLANK_CODES = {0, 32, 255}
-
-FULL_CYR_SLAV = "FullCyrSlav-VGA14"
-FULL_GREEK = "FullGreek-VGA14"
-CYR_KOI = "CyrKoi-VGA14"
-# Codes whose glyph in the main font is blank or shared with another code, and the font that
-# draws them properly. FullCyrSlav has the double lines in the main font's grid (verticals in
-# columns 2-3 and 5-6, horizontals in rows 5 and 7 around the single line's row 7); the mixed
-# forms it lacks come from FullGreek, whose mixed forms use the same grid.
-BORROWED = {
-    20: CYR_KOI,  # ¶
-    30: FULL_CYR_SLAV,  # ▲
-    31: FULL_CYR_SLAV,  # ▼
-    **{code: FULL_CYR_SLAV for code in (181, 185, 186, 187, 188, 190, 198, 199, 200, 201, 202,
-                                        203, 204, 205, 206, 207, 208, 211, 212, 213, 216)},
-    **{code: FULL_GREEK for code in (182, 183, 184, 189, 209, 210, 214, 215)},
-}
-
-# Characters no VGA14 font of the package has (some map them to unrelated glyphs, such as a
-# copyright sign for the superscript n), drawn in the main font's proportions: capitals in
-# rows 2-11, small letters from row 5, the superscript two in rows 1-6.
-HAND_DRAWN = {
-    16: [  # ►, the mirror of ◄
-        "........", "#.......", "##......", "###.....", "####....", "#####...", "#######.",
-        "#####...", "####....", "###.....", "##......", "#.......", "........", "........"],
-    17: [  # ◄
-        "........", "......#.", ".....##.", "....###.", "...####.", "..#####.", "#######.",
-        "..#####.", "...####.", "....###.", ".....##.", "......#.", "........", "........"],
-    158: [  # ₧, a capital P with a small t and s run together
-        "........", "........", "#####...", "##..##..", "##..##..", "#####...", "##...#..",
-        "##..##..", "##.####.", "##..##..", "##..##..", "##...##.", "........", "........"],
-    169: [  # ⌐, the mirror of ¬
-        "........", "........", "........", "........", "........", "........", "........",
-        "#######.", "##......", "##......", "##......", "........", "........", "........"],
-    236: [  # ∞
-        "........", "........", "........", "........", "........", ".######.", "##.##.##",
-        "##.##.##", "##.##.##", ".######.", "........", "........", "........", "........"],
-    239: [  # ∩
-        "........", "........", "........", ".#####..", "##...##.", "##...##.", "##...##.",
-        "##...##.", "##...##.", "##...##.", "##...##.", "........", "........", "........"],
-    240: [  # ≡
-        "........", "........", "........", "........", "#######.", "........", "........",
-        "#######.", "........", "........", "#######.", "........", "........", "........"],
-    252: [  # ⁿ
-        "........", "##.##...", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..",
-        "........", "........", "........", "........", "........", "........", "........"],
-}
 
 
 def character_of(code):
@@ -85,106 +82,71 @@ def character_of(code):
     return bytes([code]).decode("cp437")
 
 
-class PsfFont:
-    """A PSF1 console font: its glyphs and the glyph index of each Unicode character."""
-
-    def __init__(self, path):
-        data = gzip.open(path).read() if path.suffix == ".gz" else path.read_bytes()
-        if data[:2] != b"\x36\x04":
-            sys.exit(f"{path}: not a PSF1 font")
-        mode, height = data[2], data[3]
-        if height != GLYPH_HEIGHT or not mode & 0x02:
-            sys.exit(f"{path}: expected 8 x {GLYPH_HEIGHT} glyphs with a Unicode table")
-        count = 512 if mode & 0x01 else 256
-        body = data[4:]
-        self.glyphs = [body[i * height:(i + 1) * height] for i in range(count)]
-        self.index_of = {}
-        self.characters = [[] for _ in range(count)]
-        self._read_unicode_table(body[count * height:], count)
-
-    def _read_unicode_table(self, table, count):
-        # Per glyph: single code points, then (after 0xFFFE) sequences, ended by 0xFFFF.
-        # Only the single code points name a character on their own.
-        pos = 0
-        for glyph in range(count):
-            in_sequences = False
-            while True:
-                (value,) = struct.unpack_from("<H", table, pos)
-                pos += 2
-                if value == 0xFFFF:
-                    break
-                if value == 0xFFFE:
-                    in_sequences = True
-                elif not in_sequences:
-                    self.index_of.setdefault(chr(value), glyph)
-                    self.characters[glyph].append(chr(value))
-
-    def glyph(self, character):
-        index = self.index_of.get(character)
-        return None if index is None else self.glyphs[index]
-
-
-def aliased_codes(font):
-    """Codes whose glyph in `font` is blank, or is the glyph of another code that the font
-    lists first for it (an arrow standing in for a triangle, a single line for a double)."""
-    by_index = {}
-    for code in range(256):
-        index = font.index_of.get(character_of(code))
-        if index is not None:
-            by_index.setdefault(index, []).append(code)
-    aliased = set()
-    for index, codes in by_index.items():
-        listed = font.characters[index]
-        codes.sort(key=lambda code: listed.index(character_of(code)))
-        aliased |= set(codes[1:])
-    aliased |= {code for code in range(256)
-                if font.glyph(character_of(code)) is not None
-                and not any(font.glyph(character_of(code)))}
-    return aliased - BLANK_CODES
-
-
-def picture_rows(picture):
-    rows = bytes(int(row.replace("#", "1").replace(".", "0"), 2) for row in picture)
-    if len(rows) != GLYPH_HEIGHT:
-        sys.exit("a hand-drawn glyph has the wrong number of rows")
-    return rows
-
-
-def build_table(fonts):
-    """The 256 glyphs and, for each, where it came from."""
-    primary = fonts[PRIMARY]
-    missing = {code for code in range(256)
-               if code not in BLANK_CODES and primary.glyph(character_of(code)) is None}
-    if missing != set(HAND_DRAWN):
-        sys.exit(f"{PRIMARY} lacks codes {sorted(missing)}, hand-drawn are {sorted(HAND_DRAWN)}")
-    aliased = aliased_codes(primary)
-    if aliased != set(BORROWED):
-        sys.exit(f"{PRIMARY} aliases codes {sorted(aliased)}, borrowed are {sorted(BORROWED)}")
-
-    table = []
-    for code in range(256):
-        character = character_of(code)
-        if code in BLANK_CODES:
-            table.append((bytes(GLYPH_HEIGHT), "blank"))
-        elif code in HAND_DRAWN:
-            table.append((picture_rows(HAND_DRAWN[code]), "drawn by hand"))
-        elif code in BORROWED:
-            donor = fonts[BORROWED[code]]
-            if code in aliased_codes(donor) or donor.glyph(character) is None:
-                sys.exit(f"{BORROWED[code]} does not draw code {code} on its own")
-            table.append((donor.glyph(character), BORROWED[code]))
-        else:
-            table.append((primary.glyph(character), None))
-    return table
-
-
-def package_version():
+def package_version(name):
+    """The installed version of a Debian package; stops when it is not installed."""
     try:
-        result = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "console-setup-linux"],
+        result = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", name],
                                 capture_output=True, text=True, check=True)
-        return result.stdout.strip()
     except (OSError, subprocess.CalledProcessError):
-        return "unknown"
+        sys.exit(f"the Debian package {name} is not installed")
+    return result.stdout.strip()
+
+
+def read_bios_table(source):
+    """The 3,584 bytes of the emulator's 8 x 14 BIOS font, read by tools/getfont.asm."""
+    with tempfile.TemporaryDirectory() as folder:
+        work = Path(folder)
+        subprocess.run(["nasm", "-f", "bin", "-o", str(work / "GETFONT.COM"), str(source)],
+                       check=True)
+        (work / "dosbox.conf").write_text(DOSBOX_CONF)
+        # No window, no sound device, and nothing written to the user's home.
+        environment = dict(os.environ, HOME=str(work), SDL_VIDEODRIVER="dummy",
+                           SDL_AUDIODRIVER="dummy")
+        command = ["dosbox", "-conf", str(work / "dosbox.conf"), "-c", f"mount c {work}",
+                   "-c", "c:", "-c", "GETFONT.COM", "-c", "exit"]
+        run = subprocess.run(command, cwd=work, env=environment, capture_output=True,
+                             text=True, timeout=EMULATOR_SECONDS)
+        dump = work / DUMP_NAME
+        if not dump.exists():
+            sys.exit(f"the emulator wrote no {DUMP_NAME} (status {run.returncode}):\n"
+                     f"{run.stdout}{run.stderr}")
+        data = dump.read_bytes()
+    if len(data) != TABLE_BYTES:
+        sys.exit(f"{DUMP_NAME} holds {len(data)} bytes, not {TABLE_BYTES}")
+    return [data[i * GLYPH_HEIGHT:(i + 1) * GLYPH_HEIGHT] for i in range(CODES)]
+
+
+def read_console_font(path):
+    """The first 256 glyphs of an 8 x 14 PSF1 console font."""
+    data = gzip.open(path).read()
+    if data[:2] != b"\x36\x04" or data[3] != GLYPH_HEIGHT:
+        sys.exit(f"{path}: not an 8 x {GLYPH_HEIGHT} PSF1 font")
+    body = data[4:]
+    return [body[i * GLYPH_HEIGHT:(i + 1) * GLYPH_HEIGHT] for i in range(CODES)]
+
+
+def spans(codes):
+    """Sorted codes as runs: [1, 128, 129, 130] -> "1, 128-130"."""
+    runs = []
+    for code in sorted(codes):
+        if runs and runs[-1][1] == code - 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    return ", ".join(str(a) if a == b else f"{a}-{b}" for a, b in runs) or "none"
+
+
+def cross_check(table, fonts_dir):
+    """For each console font, the codes whose glyph differs from the BIOS table's."""
+    differing = {}
+    for name in CHECK_FONTS:
+        font = read_console_font(fonts_dir / f"{name}.psf.gz")
+        differing[name] = [code for code in range(CODES) if font[code] != table[code]]
+    wrong = sorted(set(differing[CHECK_FONTS[0]]) & set(REQUIRED_AGREEMENT))
+    if wrong:
+        sys.exit(f"the BIOS table and {CHECK_FONTS[0]} differ at {spans(wrong)}, where they "
+                 "draw the same design: a wrong offset, a shifted row or another font")
+    return differing
 
 
 def describe(code):
@@ -196,43 +158,55 @@ def describe(code):
     return f"0x{code:02X} U+{ord(character):04X}{shown}"
 
 
-def render(table, command):
-    borrowed_from = sorted(set(BORROWED.values()))
+def render(table, differing, versions, command):
     lines = [
         "// Generated by tools/make_font_table.py; edit that script and run it again instead.",
-        "// The 8 x 14 glyphs of code page 437 as the display adapter shows them in its 350-line",
+        "// The 8 x 14 glyphs of code page 437 as the PC's BIOS supplies them for its 350-line",
         "// modes, one byte per row, the leftmost pixel in the high bit.",
-        f"// Origin: {PRIMARY}.psf.gz of Debian's console-setup-linux {package_version()}. Codes",
-        "// it aliases to another code's glyph come from sibling fonts of the same package,",
-        f"// {', '.join(borrowed_from)};",
-        "// the characters it lacks are drawn by hand in the script.",
+        "// Source: the video BIOS of DOSBox, Debian's package dosbox "
+        f"{versions[EMULATOR_PACKAGE]} (GPL-2+),",
+        "// read through INT 10h AX=1130h BH=02h by tools/getfont.asm (nasm "
+        f"{versions[ASSEMBLER_PACKAGE]}).",
+        f"// Cross-check with the console fonts of Debian's {CHECK_PACKAGE} "
+        f"{versions[CHECK_PACKAGE]}:",
+    ]
+    for name in CHECK_FONTS:
+        codes = differing[name]
+        report = (f"{name}.psf.gz agrees at {CODES - len(codes)} of {CODES} codes; "
+                  f"differs at {spans(codes)}")
+        lines += textwrap.wrap(report, 96, initial_indent="//   ", subsequent_indent="//     ")
+    lines += [
         f"// Command: {command}",
         '#include "platform/font_table.h"',
         "",
         "const std::array<Glyph, 256> FONT_GLYPHS = {{",
     ]
-    for code, (rows, origin) in enumerate(table):
+    for code, rows in enumerate(table):
         values = ", ".join(f"0x{row:02X}" for row in rows)
-        note = f" ({origin})" if origin else ""
-        lines.append(f"    {{{{{values}}}}},  // {describe(code)}{note}")
+        lines.append(f"    {{{{{values}}}}},  // {describe(code)}")
     lines.append("}};")
     return "\n".join(lines) + "\n"
 
 
 def main():
     root = Path(__file__).resolve().parent.parent
+    default_fonts = Path("/usr/share/consolefonts")
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--fonts", type=Path, default=Path("/usr/share/consolefonts"),
-                        help="directory holding the *-VGA14.psf.gz fonts")
+    parser.add_argument("--fonts", type=Path, default=default_fonts,
+                        help=f"directory holding {CHECK_PACKAGE}'s *8x14.psf.gz fonts")
     parser.add_argument("--output", type=Path, default=root / "platform" / "font_table.cpp")
     args = parser.parse_args()
 
-    names = {PRIMARY, *BORROWED.values()}
-    fonts = {name: PsfFont(args.fonts / f"{name}.psf.gz") for name in names}
-    table = build_table(fonts)
+    versions = {name: package_version(name)
+                for name in (EMULATOR_PACKAGE, ASSEMBLER_PACKAGE, CHECK_PACKAGE)}
+    table = read_bios_table(root / "tools" / "getfont.asm")
+    differing = cross_check(table, args.fonts)
+    for name in CHECK_FONTS:
+        print(f"{name}: {CODES - len(differing[name])} of {CODES} codes agree; "
+              f"differ: {spans(differing[name])}")
     command = "python3 tools/make_font_table.py" + (
-        f" --fonts {args.fonts}" if args.fonts != Path("/usr/share/consolefonts") else "")
-    args.output.write_text(render(table, command), encoding="utf-8")
+        f" --fonts {args.fonts}" if args.fonts != default_fonts else "")
+    args.output.write_text(render(table, differing, versions, command), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,4 @@
-// The in-memory back end. A script step is taken only when the game waits with nothing
-// queued, so every shot shows the screen that the keys before it produced.
+// The in-memory back end.
 #include "platform/headless/headless_platform.h"
 
 #include <poll.h>
@@ -7,20 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
-#include "platform/host.h"
-#include "platform/png.h"
 #include "platform/stop_signals.h"
-#include "services/faults.h"
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(options) {}
 
-void HeadlessPlatform::present(const Screen& screen) {
-    shown_ = &screen;
-    ++presents_;
-}
+void HeadlessPlatform::present(const Picture&) { ++presents_; }
 
 std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
     if (!queued_.empty()) {
@@ -29,30 +21,13 @@ std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
         return key;
     }
     if (wait == Wait::no) return std::nullopt;
-    if (stopRequested()) return KeyEvent::quitRun();
-    while (nextStep_ < options_.script.size()) {
-        const ScriptStep& step = options_.script[nextStep_++];
-        if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
-        if (const auto* pause = std::get_if<PauseStep>(&step)) {
-            this->pause(pause->milliseconds);
-            return stopRequested() ? std::optional(KeyEvent::quitRun()) : std::nullopt;
-        }
-        const auto& shot = std::get<ShotStep>(step);
-        std::string why = shown_ ? writeScreenPng(*shown_, shot.path) : "nothing is shown yet";
-        if (!why.empty()) failed(shot.path + ": " + why);
-    }
-    // The script is used up while the game waits: the run ends as the x key ends it.
+    // Nothing will ever be typed here: waiting would never end.
     return KeyEvent::quitRun();
 }
 
-void HeadlessPlatform::failed(std::string what) {
-    if (options_.programStreams) std::fprintf(stderr, "vornham: cannot write %s\n", what.c_str());
-    failures_.push_back(std::move(what));
-}
+bool HeadlessPlatform::quitRequested() { return stopRequested(); }
 
-TimeOfDay HeadlessPlatform::timeOfDay() {
-    return options_.frozenClock ? *options_.frozenClock : clock_.now();
-}
+TimeOfDay HeadlessPlatform::timeOfDay() { return clock_.now(); }
 
 void HeadlessPlatform::bell() { ++bells_; }
 
@@ -79,17 +54,17 @@ void HeadlessPlatform::setInput(std::string bytes) {
     inputPos_ = 0;
 }
 
-std::optional<std::uint8_t> HeadlessPlatform::readInputByte() {
+InputByte HeadlessPlatform::readInputByte() {
     if (input_) {
-        if (inputPos_ >= input_->size()) return std::nullopt;
-        return static_cast<std::uint8_t>((*input_)[inputPos_++]);
+        if (inputPos_ >= input_->size()) return InputByte::endOfInput();
+        return InputByte::of(static_cast<std::uint8_t>((*input_)[inputPos_++]));
     }
-    if (!options_.programStreams) return std::nullopt;
+    if (!options_.programStreams) return InputByte::endOfInput();
     // Waits in short slices so that a stop signal ends the run like the x key.
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int ready = ::poll(&input, 1, 100);
-        if (stopRequested()) endProgram();
+        if (stopRequested()) return InputByte::quitRun();
         if (ready < 0 && errno == EINTR) continue;
         if (ready != 0) return readStandardInput();
     }

@@ -39,10 +39,6 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-bool sameScreen(const Screen& a, const Screen& b) {
-    return a.raster == b.raster && a.palette == b.palette && a.borderColor == b.borderColor;
-}
-
 // Surfaces the scaler's 0xAARRGGBB words can be written into as they are.
 bool takesFrameWords(const SDL_Surface* surface) {
     return surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
@@ -97,15 +93,14 @@ void Display::noteRefreshRate() {
         std::chrono::duration<double>(1.0 / hz));
 }
 
-Display::Shown Display::show(const Screen& screen, TimePoint now) {
-    if (shown_ && sameScreen(*shown_, screen)) return Shown::unchanged;
+bool Display::show(const Picture& picture, TimePoint now) {
     if (shown_)
-        *shown_ = screen;
+        *shown_ = picture;
     else
-        shown_ = std::make_unique<Screen>(screen);
+        shown_ = std::make_unique<Picture>(picture);
     frameStale_ = true;
     drawPending_ = true;
-    return flush(now) ? Shown::drawn : Shown::held;
+    return flush(now);
 }
 
 bool Display::settle(TimePoint now) {

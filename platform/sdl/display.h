@@ -1,7 +1,7 @@
-// The window and the picture in it: the last screen shown (kept as a copy, so an unchanged
-// screen costs one comparison), drawn through the crisp scaler into the window surface with
-// the 4:3 letterbox, at most once per display refresh, again after an exposure or a resize,
-// and not at all while the window is minimised. Also the title and full-screen switching.
+// The window and the picture in it: the last picture given (kept as a copy, for the redraws
+// and Print Screen), drawn through the crisp scaler into the window surface with the 4:3
+// letterbox, at most once per display refresh, again after an exposure or a resize, and not
+// at all while the window is minimised. Also the title and full-screen switching.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/scaler.h"
-#include "services/screen.h"
+#include "platform/picture.h"
 
 struct DisplaySettings {
     bool fullscreen = false;
@@ -31,10 +31,9 @@ public:
     Display& operator=(const Display&) = delete;
     ~Display();
 
-    enum class Shown { unchanged, drawn, held };
-    // Takes the screen if its raster or palette changed since the last one: drawn at once,
-    // or held for the next refresh (or until the window is visible again).
-    Shown show(const Screen& screen, TimePoint now);
+    // Takes a new picture: drawn at once (true), or held for the next refresh or until the
+    // window is visible again (false).
+    bool show(const Picture& picture, TimePoint now);
     // Draws a held picture whose time has come and puts the title back after a message.
     // True when a picture was drawn.
     bool settle(TimePoint now);
@@ -45,8 +44,10 @@ public:
     // Shows `message` in the title for a few seconds.
     void announce(const std::string& message, TimePoint now);
 
-    // The screen shown last, nullptr before the first.
-    const Screen* shown() const { return shown_.get(); }
+    // The picture given last, nullptr before the first.
+    const Picture* shown() const { return shown_.get(); }
+    // A picture waits to be drawn.
+    bool drawPending() const { return drawPending_; }
     SDL_Window* window() const { return window_; }
 
 private:
@@ -59,7 +60,7 @@ private:
     void noteRefreshRate();
 
     SDL_Window* window_;
-    std::unique_ptr<Screen> shown_;
+    std::unique_ptr<Picture> shown_;
     std::vector<std::uint32_t> frame_;  // shown_ through its palette
     bool frameStale_ = false;
     FrameScaler scaler_;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/frame.h"
-#include "services/screen.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -16,12 +16,6 @@ constexpr EgaColor WALL = 14;
 constexpr EgaColor CEILING = DEFAULT_PALETTE[9];
 constexpr EgaColor FLOOR = DEFAULT_PALETTE[10];
 constexpr EgaColor EDGE = DEFAULT_PALETTE[15];
-
-std::uint32_t argb(EgaColor color) {
-    Rgb c = rgbOf(color);
-    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
-           static_cast<std::uint32_t>(c.g) << 8 | c.b;
-}
 
 // A symmetric corner seen from close by, in icon pixels: the corner line runs from
 // CORNER_TOP to CORNER_BOTTOM in the middle and the edges drop DROP over half the width.
@@ -51,6 +45,6 @@ std::vector<std::uint32_t> roomCornerIcon() {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(ICON_SIZE) * ICON_SIZE);
     for (int y = 0; y < ICON_SIZE; ++y)
-        for (int x = 0; x < ICON_SIZE; ++x) pixels.push_back(argb(colourAt(x + 0.5, y + 0.5)));
+        for (int x = 0; x < ICON_SIZE; ++x) pixels.push_back(packColor(rgbOf(colourAt(x + 0.5, y + 0.5))));
     return pixels;
 }

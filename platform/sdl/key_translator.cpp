@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -127,20 +128,6 @@ bool focusLeaving() {
     return false;
 }
 
-// The next code point of UTF-8 text, or nullopt for a malformed sequence (which is skipped).
-std::optional<char32_t> nextCodePoint(const unsigned char*& p) {
-    const unsigned lead = *p++;
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0) return std::nullopt;
-    char32_t cp = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((*p & 0xC0) != 0x80) return std::nullopt;
-        cp = cp << 6 | (*p++ & 0x3F);
-    }
-    return cp;
-}
-
 // The first character of the text SDL has queued for the key just pressed: the first text
 // event before the next key-down. SDL queues a press's text right behind its key-down.
 std::optional<char32_t> queuedTextOfThisPress() {
@@ -149,8 +136,8 @@ std::optional<char32_t> queuedTextOfThisPress() {
     for (int i = 0; i < n; ++i) {
         if (pending[i].type == SDL_KEYDOWN) return std::nullopt;
         if (pending[i].type == SDL_TEXTINPUT) {
-            const auto* p = reinterpret_cast<const unsigned char*>(pending[i].text.text);
-            return *p ? nextCodePoint(p) : std::nullopt;
+            std::string_view text = pending[i].text.text;
+            return text.empty() ? std::nullopt : takeCodePoint(text);
         }
     }
     return std::nullopt;
@@ -199,8 +186,7 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyActio
     const Modifiers mods = modifiersOf(event.keysym.mod);
     const KeypadKey* pad = keypadKey(sc);
     if (pad && pad->digit >= 0 && mods.alt && !mods.ctrl) {
-        // The PC keeps the low byte of the number typed.
-        altCode_ = (altCode_.value_or(0) * 10 + pad->digit) % 256;
+        altCode_.digit(pad->digit);
         suppressText_ = true;
         return;
     }
@@ -225,13 +211,11 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyActio
 }
 
 void KeyTranslator::keyUp(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out) {
-    if (!isAltKey(event.keysym.scancode) || !altCode_) return;
-    const int code = *altCode_;
-    altCode_.reset();
+    if (!isAltKey(event.keysym.scancode) || !altCode_.pending()) return;
+    const std::optional<std::uint8_t> code = altCode_.release();
     // A release that SDL makes up because the window is losing the keyboard is no release
-    // by the user, and a code of 0 is no character.
-    if (code != 0 && !focusLeaving())
-        out.push_back({KeyAction::Kind::key, KeyEvent::character(static_cast<std::uint8_t>(code))});
+    // by the user.
+    if (code && !focusLeaving()) out.push_back({KeyAction::Kind::key, KeyEvent::character(*code)});
 }
 
 void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyAction>& out) {
@@ -239,9 +223,9 @@ void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyAction>
         suppressText_ = false;
         return;
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(event.text);
-    while (*p) {
-        std::optional<char32_t> cp = nextCodePoint(p);
+    std::string_view text = event.text;
+    while (!text.empty()) {
+        std::optional<char32_t> cp = takeCodePoint(text);
         if (!cp) continue;
         if (std::optional<std::uint8_t> code = cp437FromUnicode(*cp))
             out.push_back({KeyAction::Kind::key, KeyEvent::character(*code)});

@@ -12,6 +12,7 @@
 
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/typing.h"
 
 // What one host event asks of the window.
 struct KeyAction {
@@ -36,7 +37,7 @@ private:
     // (Alt+a gives "a"), which must not be delivered a second time.
     bool suppressText_ = false;
     // The decimal code typed on the numeric keypad while Alt is held, delivered on release.
-    std::optional<int> altCode_;
+    AltCode altCode_;
 };
 
 // The PC modifiers of an SDL modifier state (either Alt key is Alt, as on the PC).

@@ -11,13 +11,11 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
-#include <variant>
 
 #include "platform/host.h"
 #include "platform/png.h"
 #include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
-#include "services/faults.h"
 
 namespace {
 
@@ -108,43 +106,29 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::unique_ptr<Dis
     SDL_StartTextInput();
 }
 
-void WindowPlatform::present(const Screen& screen) {
-    const Clock::time_point now = Clock::now();
-    switch (display_->show(screen, now)) {
-        case Display::Shown::drawn: reportLatency(Clock::now(), true); break;
-        case Display::Shown::unchanged: reportLatency(now, false); break;
-        case Display::Shown::held: break;
-    }
+// Only changed pictures come here; one drawn at once answers the keys delivered before it.
+void WindowPlatform::present(const Picture& picture) {
+    if (display_->show(picture, Clock::now())) reportLatency(Clock::now(), true);
 }
 
 std::optional<KeyEvent> WindowPlatform::nextKey(Wait wait) {
     drainEvents();
+    // The game waits again and no picture came, nor is one held for the next refresh: the
+    // keys delivered since the last picture left the screen as it was.
+    if (wait != Wait::no && !display_->drawPending()) reportLatency(Clock::now(), false);
     const Clock::time_point until = Clock::now() + BRIEF_WAIT;
     for (;;) {
         if (endRequested() && wait != Wait::no) return KeyEvent::quitRun();
         if (std::optional<QueuedKey> entry = queue_.pop()) return deliver(*entry);
         if (wait == Wait::no) return std::nullopt;
         if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
-        if (nextStep_ < options_.script.size()) {
-            if (std::optional<KeyEvent> key = takeScriptStep()) return deliver({*key, Clock::now()});
-            continue;
-        }
         handleEventsUntil(wait == Wait::briefly ? std::optional(until) : std::nullopt, true);
     }
 }
 
-std::optional<KeyEvent> WindowPlatform::takeScriptStep() {
-    const ScriptStep& step = options_.script[nextStep_++];
-    if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
-    if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
-        pause(pauseStep->milliseconds);
-        return std::nullopt;
-    }
-    const std::string& path = std::get<ShotStep>(step).path;
-    const Screen* shown = display_->shown();
-    std::string why = shown ? writeScreenPng(*shown, path) : "nothing is shown yet";
-    if (!why.empty()) std::fprintf(stderr, "vornham: cannot write %s: %s\n", path.c_str(), why.c_str());
-    return std::nullopt;
+bool WindowPlatform::quitRequested() {
+    drainEvents();
+    return endRequested();
 }
 
 KeyEvent WindowPlatform::deliver(const QueuedKey& entry) {
@@ -229,7 +213,7 @@ std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
 }
 
 void WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const Screen* shown = display_->shown();
+    const Picture* shown = display_->shown();
     if (!shown) {
         display_->announce("no picture to save yet", now);
         return;
@@ -241,7 +225,7 @@ void WindowPlatform::saveScreenshot(Clock::time_point now) {
         std::error_code ignored;
         return std::filesystem::exists(p, ignored);
     });
-    std::string why = writeScreenPng(*shown, path);
+    std::string why = writePicturePng(*shown, path);
     if (why.empty()) {
         display_->announce("saved " + std::filesystem::path(path).filename().string(), now);
         return;
@@ -250,9 +234,7 @@ void WindowPlatform::saveScreenshot(Clock::time_point now) {
     std::fprintf(stderr, "vornham: cannot save the screenshot %s: %s\n", path.c_str(), why.c_str());
 }
 
-TimeOfDay WindowPlatform::timeOfDay() {
-    return options_.frozenClock ? *options_.frozenClock : clock_.now();
-}
+TimeOfDay WindowPlatform::timeOfDay() { return clock_.now(); }
 
 void WindowPlatform::bell() { bell_.ring(Clock::now()); }
 
@@ -266,13 +248,13 @@ StreamFacts WindowPlatform::streams() { return options_.streams; }
 
 // Waits for standard input in short slices so that the window keeps answering (exposures,
 // a close) meanwhile. Closing the window or a stop signal ends the run.
-std::optional<std::uint8_t> WindowPlatform::readInputByte() {
+InputByte WindowPlatform::readInputByte() {
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int ready = ::poll(&input, 1, static_cast<int>(BRIEF_WAIT.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready != 0) return readStandardInput();
         drainEvents();
-        if (endRequested()) endProgram();
+        if (endRequested()) return InputByte::quitRun();
     }
 }

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/key_queue.h"
 #include "platform/sdl/key_translator.h"
 #include "platform/sdl/window_platform.h"
 
@@ -34,14 +34,15 @@ public:
 
     static std::unique_ptr<WindowPlatform> open(const WindowOptions& options, std::string& error);
 
-    void present(const Screen& screen) override;
+    void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
+    bool quitRequested() override;
     TimeOfDay timeOfDay() override;
     void bell() override;
     void pause(int milliseconds) override;
     void writeOutput(std::uint8_t byte) override;
     StreamFacts streams() override;
-    std::optional<std::uint8_t> readInputByte() override;
+    InputByte readInputByte() override;
 
     // For tests: the window, and how often the bell was rung (heard or not).
     SDL_Window* window() const { return display_->window(); }
@@ -50,7 +51,7 @@ public:
 private:
     WindowPlatform(const WindowOptions& options, std::unique_ptr<Display> display);
 
-    // The window was closed or a stop signal came.
+    // The window was closed or a stop signal came (as far as the events handled tell).
     bool endRequested() const;
     void drainEvents();
     // Handles host events until `until` passes, the run is asked to end, or (stopAtKey) a
@@ -60,8 +61,6 @@ private:
     void act(const KeyAction& action, Clock::time_point now);
     void settle(Clock::time_point now);
     std::optional<Clock::time_point> nextTimer() const;
-    // The next script step; a key when the step is one.
-    std::optional<KeyEvent> takeScriptStep();
     KeyEvent deliver(const QueuedKey& entry);
     void saveScreenshot(Clock::time_point now);
     void reportLatency(Clock::time_point now, bool drawn);
@@ -74,7 +73,6 @@ private:
     KeyQueue queue_;
     std::vector<KeyAction> actions_;  // kept between events so that translating allocates once
     WindowOptions options_;
-    std::size_t nextStep_ = 0;
     bool quitRequested_ = false;
     bool latencyReport_ = false;
     std::vector<QueuedKey> awaitingPicture_;  // keys delivered since the last picture

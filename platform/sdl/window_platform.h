@@ -3,21 +3,19 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
-#include "platform/script.h"
 
-// Once the key script is used up the real keyboard takes over.
-struct WindowOptions : ScriptedRun {
+struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
     std::string shotDir = ".";  // where Print Screen saves
+    StreamFacts streams;
 };
 
 // The window back end, or nullptr with a one-line reason when no window can be opened (no
 // display, for one). With VORNHAM_LATENCY=1 in the environment it reports on standard error,
-// for every key, the time from its arrival to the picture that answers it.
+// for every key typed in the window (a script's keys come from above it), the time from its
+// arrival to the picture that answers it.
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error);

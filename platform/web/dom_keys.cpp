@@ -72,22 +72,6 @@ bool isModifierKey(std::string_view key) {
     return false;
 }
 
-// The one Unicode character that `text` (UTF-8) holds, if it holds exactly one.
-std::optional<char32_t> singleCharacter(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3
-                       : lead >> 3 == 0x1E ? 4 : 0;
-    if (length == 0 || text.size() != length) return std::nullopt;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        auto next = static_cast<unsigned char>(text[i]);
-        if (next >> 6 != 0x2) return std::nullopt;
-        value = value << 6 | (next & 0x3F);
-    }
-    return value;
-}
-
 bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
@@ -121,11 +105,10 @@ DomKeyAnswer typedCharacter(char32_t typed) {
 DomKeyAnswer DomKeyReader::keyDown(const DomKeyEvent& event) {
     if (event.meta || isModifierKey(event.key)) return {};
     Modifiers mods = event.mods;
-    std::optional<char32_t> typed = singleCharacter(event.key);
+    std::optional<char32_t> typed = singleCodePoint(event.key);
     if (typesWithAltGr(event, typed)) mods.ctrl = mods.alt = false;
     if (auto digit = keypadDigit(event.code); digit && mods.alt && !mods.ctrl) {
-        // The PC keeps the low byte of the number typed.
-        altCode_ = (altCode_.value_or(0) * 10 + *digit) % 256;
+        altCode_.digit(*digit);
         return {std::nullopt, true};
     }
     altCode_.reset();
@@ -138,10 +121,7 @@ DomKeyAnswer DomKeyReader::keyDown(const DomKeyEvent& event) {
 }
 
 DomKeyAnswer DomKeyReader::keyUp(const DomKeyEvent& event) {
-    if (event.key != "Alt" || !altCode_) return {};
-    int code = *altCode_;
-    altCode_.reset();
-    // A code of 0 is no character.
-    if (code == 0) return {std::nullopt, true};
-    return {KeyEvent::character(static_cast<std::uint8_t>(code)), true};
+    if (event.key != "Alt" || !altCode_.pending()) return {};
+    const std::optional<std::uint8_t> code = altCode_.release();
+    return {code ? std::optional(KeyEvent::character(*code)) : std::nullopt, true};
 }

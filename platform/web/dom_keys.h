@@ -8,6 +8,7 @@
 
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/typing.h"
 
 struct DomKeyEvent {
     std::string_view code;  // KeyboardEvent.code: the physical key ("KeyA", "ArrowUp", ...)
@@ -33,5 +34,5 @@ public:
     void reset() { altCode_.reset(); }
 
 private:
-    std::optional<int> altCode_;
+    AltCode altCode_;
 };

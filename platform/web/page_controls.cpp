@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/fit.h"
+#include "platform/picture.h"
 #include "platform/png.h"
 #include "platform/screenshot_name.h"
 #include "platform/web/web_platform.h"
-#include "services/screen.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ double PageControls::padState(PadSource source, std::uint32_t buttons, float sti
 }
 
 void PageControls::saveScreenshot() const {
-    const Screen* shown = platform_.shown();
+    const Picture* shown = platform_.shown();
     if (!shown) return;
-    std::vector<std::uint8_t> png = encodeScreenPng(*shown);
+    std::vector<std::uint8_t> png = encodePicturePng(*shown);
     std::time_t seconds = std::time(nullptr);
     std::tm local{};
     localtime_r(&seconds, &local);

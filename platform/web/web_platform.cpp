@@ -7,7 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <variant>
+#include <chrono>
 
 #include "platform/frame.h"
 #include "platform/keymap.h"
@@ -18,25 +18,16 @@ namespace {
 // poll. A key cuts every wait short, so the length is never felt; each wake-up costs the idle
 // page a little processor time (about half a millisecond), so it is not made shorter.
 constexpr int BRIEF_WAIT_MS = 500;
-// Keys typed ahead and not yet read: as many as the window back end holds, four times the
-// PC's own buffer; more are refused with the bell, as the PC did.
-constexpr std::size_t KEY_QUEUE_CAPACITY = 64;
 
 // clang-format off
 EM_JS(void, showFrame, (const std::uint32_t* rgba), { vornhamPage.showFrame(HEAPU8, rgba); });
-EM_ASYNC_JS(void, waitForKey, (int milliseconds), { await vornhamPage.waitForKey(milliseconds); });
+EM_ASYNC_JS(void, waitForPageKey, (int milliseconds), { await vornhamPage.waitForKey(milliseconds); });
 EM_JS(void, wakeWaiter, (), { vornhamPage.wake(); });
 EM_JS(int, hundredthsSinceMidnight, (), { return vornhamPage.hundredthsSinceMidnight(); });
-EM_JS(void, ringBell, (), { vornhamPage.bell(); });
+EM_JS(void, beep, (), { vornhamPage.bell(); });
 EM_JS(void, logLine, (const char* text), { console.log(UTF8ToString(text)); });
 EM_JS(void, noteScriptEnded, (), { vornhamPage.facts.scriptEnded = true; });
 // clang-format on
-
-// Canvas pixels are bytes R, G, B, A in memory; convertFrame gives 0xAARRGGBB words.
-void toCanvasOrder(std::vector<std::uint32_t>& pixels) {
-    for (std::uint32_t& p : pixels)
-        p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-}
 
 void appendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
@@ -53,9 +44,12 @@ void appendUtf8(std::string& text, char32_t c) {
 
 }  // namespace
 
-WebPlatform::WebPlatform(WebOptions options)
-    : options_(std::move(options)),
-      pixels_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
+std::string skipShot(const Picture&, const std::string& path) {
+    logLine(("<shot:" + path + "> skipped: no files here").c_str());
+    return {};
+}
+
+WebPlatform::WebPlatform() : pixels_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
     listen(true);
 }
 
@@ -87,75 +81,48 @@ int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
+// A full queue refuses the key with the bell, as the PC did.
 void WebPlatform::enqueue(const KeyEvent& key) {
-    if (queued_.size() >= KEY_QUEUE_CAPACITY) {
-        ringBell();
+    if (!queue_.push({key, std::chrono::steady_clock::now()})) {
+        beep();
         return;
     }
-    queued_.push_back(key);
     wakeWaiter();
 }
 
-bool WebPlatform::changedSinceShown(const Screen& screen) const {
-    return !shownAny_ || screen.palette != shown_.palette || screen.raster != shown_.raster;
-}
-
-void WebPlatform::present(const Screen& screen) {
-    if (!changedSinceShown(screen)) return;
-    shown_.raster = screen.raster;
-    shown_.palette = screen.palette;
-    shownAny_ = true;
-    convertFrame(screen, pixels_);
-    toCanvasOrder(pixels_);
+// Only changed pictures come here.
+void WebPlatform::present(const Picture& picture) {
+    shown_ = picture;
+    convertFrame(picture, pixels_, PixelOrder::rgbaBytes);
     showFrame(pixels_.data());
 }
 
-std::optional<KeyEvent> WebPlatform::takeQueued() {
-    if (queued_.empty()) return std::nullopt;
-    KeyEvent key = queued_.front();
-    queued_.pop_front();
-    return key;
-}
-
-std::optional<KeyEvent> WebPlatform::nextScriptKey() {
-    while (nextStep_ < options_.script.size()) {
-        const ScriptStep& step = options_.script[nextStep_++];
-        if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
-        if (const auto* pause = std::get_if<PauseStep>(&step)) {
-            this->pause(pause->milliseconds);
-            return std::nullopt;
-        }
-        logLine(("<shot:" + std::get<ShotStep>(step).path + "> skipped: no files here").c_str());
-    }
-    if (!scriptEnded_) {
-        scriptEnded_ = true;
+std::optional<KeyEvent> WebPlatform::nextKey(Wait wait) {
+    if (std::optional<QueuedKey> entry = queue_.pop()) return entry->key;
+    if (wait == Wait::no) return std::nullopt;
+    // The scripted layer waits on the page only once the address's script is used up: from
+    // now on the page's keys are read, which tells a watching test the page is ready.
+    if (!waitedForKeys_) {
+        waitedForKeys_ = true;
         noteScriptEnded();
     }
-    return std::nullopt;
+    if (wait == Wait::briefly) {
+        waitForPageKey(BRIEF_WAIT_MS);
+    } else {
+        while (queue_.empty()) waitForPageKey(-1);
+    }
+    std::optional<QueuedKey> entry = queue_.pop();
+    return entry ? std::optional(entry->key) : std::nullopt;
 }
 
-std::optional<KeyEvent> WebPlatform::nextKey(Wait wait) {
-    if (auto key = takeQueued()) return key;
-    if (wait == Wait::no) return std::nullopt;
-    if (!scriptEnded_) {
-        if (auto key = nextScriptKey()) return key;
-        if (!scriptEnded_) return std::nullopt;  // a pause step was taken
-    }
-    if (wait == Wait::briefly) {
-        waitForKey(BRIEF_WAIT_MS);
-        return takeQueued();
-    }
-    while (queued_.empty()) waitForKey(-1);
-    return takeQueued();
-}
+bool WebPlatform::quitRequested() { return false; }
 
 TimeOfDay WebPlatform::timeOfDay() {
-    if (options_.frozenClock) return *options_.frozenClock;
     int t = hundredthsSinceMidnight();
     return {t / 360000, t / 6000 % 60, t / 100 % 60, t % 100};
 }
 
-void WebPlatform::bell() { ringBell(); }
+void WebPlatform::bell() { beep(); }
 
 void WebPlatform::pause(int milliseconds) {
     emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
@@ -175,4 +142,4 @@ void WebPlatform::writeOutput(std::uint8_t byte) {
 
 StreamFacts WebPlatform::streams() { return {}; }
 
-std::optional<std::uint8_t> WebPlatform::readInputByte() { return std::nullopt; }
+InputByte WebPlatform::readInputByte() { return InputByte::endOfInput(); }

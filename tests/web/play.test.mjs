@@ -105,7 +105,7 @@ test("the game's keys stay with the game until it ends, then go back to the brow
 test('bad options in the address are reported and the game does not start', async () => {
   const game = await openGame(pageAddress(site.origin, { keys: '<Enter>', clock: '25:00:00.00' }));
   assert.equal((await game.page.evaluate(() => window.vornham.state())).presents, 0);
-  assert.match(await game.page.textContent('#status'), /^Cannot start: clock/);
+  assert.match(await game.page.textContent('#status'), /^Cannot start: --clock/);
   await game.close();
 });
 

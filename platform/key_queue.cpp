@@ -1,5 +1,5 @@
-// The window's keyboard buffer.
-#include "platform/sdl/key_queue.h"
+// The keyboard buffer of the window and the page.
+#include "platform/key_queue.h"
 
 bool KeyQueue::push(const QueuedKey& entry) {
     if (count_ == ring_.size()) return false;

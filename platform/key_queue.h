@@ -1,5 +1,6 @@
-// The window's keyboard buffer: key events in the order pressed, each with the moment it
-// reached the back end, held in a fixed ring so that filling it never allocates or blocks.
+// The keyboard buffer of the back ends that have a keyboard (the window, the page): key events
+// in the order pressed, each with the moment it reached the back end, held in a fixed ring so
+// that filling it never allocates or blocks.
 #pragma once
 
 #include <array>

@@ -1,0 +1,252 @@
+// The scripted layer over every back end that runs here (headless always, the window on SDL's
+// dummy video driver): one table of key scripts, played as the game plays them, each giving
+// the same keys, shots, failures and pictures shown on every back end; and the program's exit
+// status after a failed shot, the same with and without a window.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/png.h"
+#include "platform/scripted_platform.h"
+#include "program_runner.h"
+#include "test_platforms.h"
+#ifdef VORNHAM_WINDOW
+#include <SDL2/SDL.h>
+
+#include "platform/sdl/window.h"
+#endif
+
+namespace {
+
+// Counts the pictures that reach the back end and lets a test ask the run to end the way a
+// host does, for a back end without a window to close.
+class HostProbe final : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void present(const Picture& picture) override {
+        ++presents;
+        ForwardingPlatform::present(picture);
+    }
+    bool quitRequested() override { return stopAsked || ForwardingPlatform::quitRequested(); }
+
+    int presents = 0;
+    bool stopAsked = false;
+};
+
+// A back end as the table needs it: the host behind the scripted layer, a key typed on it, the
+// run asked to end from the host, and what a wait gives once the script is used up.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual HostProbe& host() = 0;
+    virtual void type(char c) = 0;
+    virtual void askToEnd() = 0;
+    // "quit" where nothing more can come, "" (an empty brief wait) where the keyboard takes over.
+    virtual std::string afterScript() const = 0;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    HostProbe& host() override { return probe_; }
+    void type(char c) override { headless_.pressKey(KeyEvent::character(static_cast<std::uint8_t>(c))); }
+    void askToEnd() override { probe_.stopAsked = true; }
+    std::string afterScript() const override { return "quit"; }
+
+private:
+    HeadlessPlatform headless_;
+    HostProbe probe_{headless_};
+};
+
+#ifdef VORNHAM_WINDOW
+class WindowBackend final : public Backend {
+public:
+    WindowBackend() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        WindowOptions options;
+        options.scale = 1;
+        window_ = WindowPlatform::open(options, error);
+        if (!window_) ADD_FAILURE() << error;
+        probe_ = std::make_unique<HostProbe>(*window_);
+    }
+    HostProbe& host() override { return *probe_; }
+    void type(char c) override {
+        const char text[2] = {c, 0};
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window_->window());
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    void askToEnd() override {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_->window());
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&e);
+    }
+    std::string afterScript() const override { return ""; }
+
+private:
+    std::unique_ptr<WindowPlatform> window_;
+    std::unique_ptr<HostProbe> probe_;
+};
+#endif
+
+// Every pixel the number of keys the game has taken, so a shot tells which keys it followed.
+Picture pictureAfter(int keys) {
+    Picture p;
+    p.raster.fill(static_cast<Attribute>(keys % 16));
+    return p;
+}
+
+// What one wait gave: a key in the key notation, "" for an empty wait, or "quit".
+std::string answerOf(const std::optional<KeyEvent>& event) {
+    if (!event) return "";
+    if (event->kind == KeyEvent::Kind::quit) return "quit";
+    return notationOf(*event);
+}
+
+struct Played {
+    std::vector<std::string> answers;
+    int hostPresents = 0;
+};
+
+// The game's side of the run: before every wait it presents the picture of the keys taken so
+// far, then waits briefly. It stops at a quit, or at the first wait after the script is used
+// up (whose answer is the back end's own). `typeBefore` and `endBefore` are wait numbers
+// (from 0) before which a key is typed on the host or the host asks the run to end.
+Played play(Backend& backend, ScriptedPlatform& run, int typeBefore, int endBefore) {
+    Played played;
+    int keys = 0;
+    for (int wait = 0; wait < 50; ++wait) {
+        if (wait == typeBefore) backend.type('z');
+        if (wait == endBefore) backend.askToEnd();
+        const bool scriptUsedUp = run.stepsLeft() == 0;
+        run.present(pictureAfter(keys));
+        std::string answer = answerOf(run.nextKey(Wait::briefly));
+        if (!answer.empty() && answer != "quit") ++keys;
+        played.answers.push_back(answer);
+        if (answer == "quit" || scriptUsedUp) break;
+    }
+    played.hostPresents = backend.host().presents;
+    return played;
+}
+
+struct ScriptCase {
+    const char* name;
+    // Key notation; "@" stands for the case's own folder.
+    std::string script;
+    std::vector<std::string> answers;  // up to the end of the script, or the quit
+    bool toTheEnd;                     // the script is used up: the back end's answer follows
+    std::vector<std::pair<std::string, int>> shots;  // file in the folder, keys it shows
+    std::size_t failures = 0;
+    int hostPresents = 0;
+    int typeBefore = -1;
+    int endBefore = -1;
+};
+
+const std::vector<ScriptCase>& scriptCases() {
+    static const std::vector<ScriptCase> cases = {
+        {"KeysComeInOrderOnePerWait", "ab<Up>", {"a", "b", "<Up>"}, true, {}, 0, 4},
+        {"ShotsShowThePictureTheKeysBeforeThemMade",
+         "a<shot:@one.png>b<shot:@two.png><shot:@again.png>c", {"a", "b", "c"}, true,
+         {{"one.png", 1}, {"two.png", 2}, {"again.png", 2}}, 0, 4},
+        {"AShotThatCannotBeWrittenIsKeptAndTheScriptGoesOn", "<shot:@missing/a.png>a<shot:@b.png>b",
+         {"a", "b"}, true, {{"b.png", 1}}, 1, 3},
+        {"APauseGivesAnEmptyWaitAndTheSamePictureIsNotShownAgain", "a<pause:1>b",
+         {"a", "", "b"}, true, {}, 0, 3},
+        {"AKeyTypedOnTheHostComesBeforeTheNextStep", "ab", {"a", "z", "b"}, true, {}, 0, 4, 1},
+        {"TheHostEndingTheRunStopsTheScriptBeforeItsNextStep", "ab<shot:@never.png>",
+         {"a", "quit"}, false, {}, 0, 2, -1, 1},
+        {"AnEmptyScriptLeavesEveryWaitToTheHost", "", {}, true, {}, 0, 1},
+        {"TheHostEndingTheRunAfterTheScriptEndsItThere", "a", {"a", "quit"}, false, {}, 0, 2, -1, 1},
+    };
+    return cases;
+}
+
+std::string inFolder(std::string script, const std::string& folder) {
+    for (std::size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at))
+        script.replace(at, 1, folder), at += folder.size();
+    return script;
+}
+
+void checkCase(const ScriptCase& c, const std::function<std::unique_ptr<Backend>()>& open) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::filesystem::path& folder = dir.path();
+    std::unique_ptr<Backend> backend = open();
+    ScriptedPlatform run(backend->host(), scriptedRun(inFolder(c.script, folder.string() + "/")),
+                         writePicturePng);
+    Played played = play(*backend, run, c.typeBefore, c.endBefore);
+
+    std::vector<std::string> answers = c.answers;
+    if (c.toTheEnd) answers.push_back(backend->afterScript());
+    EXPECT_EQ(played.answers, answers);
+    EXPECT_EQ(run.failures().size(), c.failures);
+    EXPECT_EQ(played.hostPresents, c.hostPresents);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
+    EXPECT_EQ(files, c.shots.size());
+    for (const auto& [file, keys] : c.shots) {
+        const std::filesystem::path expected = folder / ("expected-" + file);
+        ASSERT_EQ(writePicturePng(pictureAfter(keys), expected.string()), "");
+        EXPECT_TRUE(fileText(folder / file) == fileText(expected)) << file << " after " << keys << " keys";
+        std::filesystem::remove(expected);
+    }
+}
+
+struct BackendKind {
+    const char* name;
+    std::function<std::unique_ptr<Backend>()> open;
+};
+
+// Shown by its name in the test's report.
+void PrintTo(const BackendKind& kind, std::ostream* out) { *out << kind.name; }
+
+// Every back end that can run here.
+std::vector<BackendKind> backendKinds() {
+    std::vector<BackendKind> kinds{{"Headless", [] { return std::unique_ptr<Backend>(new HeadlessBackend); }}};
+#ifdef VORNHAM_WINDOW
+    kinds.push_back({"Window", [] { return std::unique_ptr<Backend>(new WindowBackend); }});
+#endif
+    return kinds;
+}
+
+class ScriptedRunOn : public testing::TestWithParam<BackendKind> {};
+
+}  // namespace
+
+TEST_P(ScriptedRunOn, EveryScriptCase) {
+    for (const ScriptCase& c : scriptCases()) checkCase(c, GetParam().open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunOn, testing::ValuesIn(backendKinds()),
+                         [](const testing::TestParamInfo<BackendKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+#ifdef VORNHAM_WINDOW
+// The program itself: a shot it cannot write makes it exit with 1, in a window as headless.
+TEST(ScriptedRunExit, AFailedShotExitsWithOneWithAndWithoutAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string keys = "<Enter><shot:/nonexistent/dir/a.png>x";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--keys", keys}, {"--keys", keys}}) {
+        ProgramResult r = runProgram(args);
+        EXPECT_EQ(r.status, 1) << args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("cannot write /nonexistent/dir/a.png"), std::string::npos) << r.err;
+    }
+}
+#endif
