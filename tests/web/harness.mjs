@@ -2,6 +2,7 @@
 // headless Chromium from the system, the canvas read back, and the headless build's shot of
 // the same keys for comparison.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -24,26 +25,35 @@ const TYPES = {
 };
 
 // Serves the build's files (from `folder`, build-web/ unless told), and nothing else, on
-// 127.0.0.1 at a port of the system's choice. stop() also ends the connections kept open.
+// 127.0.0.1 at a port of the system's choice, as a web server does: each file with a tag of
+// its content, to be checked again before every use ("no-cache"), and "not modified" to a
+// request that has the file's present tag. stop() also ends the connections kept open;
+// `served` lists the names of the files sent whole, in order.
 export async function serveBuild(folder = WEB_DIR) {
+  const served = [];
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
     const type = TYPES[extname(name)];
     const path = join(folder, name);
     if (!type || dirname(path) !== folder) return response.writeHead(404).end();
+    let body;
     try {
-      const body = readFileSync(path);
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+      body = readFileSync(path);
     } catch {
-      response.writeHead(404).end();
+      return response.writeHead(404).end();
     }
+    const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag };
+    if (request.headers['if-none-match'] === tag) return response.writeHead(304, headers).end();
+    response.writeHead(200, headers).end(body);
+    served.push(name.slice(1));
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
   const stop = () => {
     server.close();
     server.closeAllConnections();
   };
-  return { server, stop, origin: `http://127.0.0.1:${server.address().port}` };
+  return { server, stop, served, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
 function findOnPath(names) {
