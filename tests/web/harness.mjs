@@ -8,6 +8,8 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import { decodePng } from './png.mjs';
@@ -78,6 +80,21 @@ export function launchBrowser() {
     headless: true, args });
 }
 
+// For a file of tests: the build served and one Chromium, started before its tests and
+// stopped after them; `site` and `browser` are set while the tests run.
+export function servedToChromium() {
+  const lab = { site: null, browser: null };
+  before(async () => {
+    lab.site = await serveBuild();
+    lab.browser = await launchBrowser();
+  });
+  after(async () => {
+    await lab.browser?.close();
+    lab.site?.stop();
+  });
+  return lab;
+}
+
 export function pageAddress(origin, { keys, clock = CLOCK } = {}) {
   const params = new URLSearchParams();
   if (clock !== null) params.set('clock', clock);
@@ -146,6 +163,11 @@ export function headlessFrame(keys, clock = CLOCK) {
 export async function linkedRun(page) {
   const link = new URL(await page.evaluate(() => window.vornham.link()));
   return { link, keys: link.searchParams.get('keys'), clock: link.searchParams.get('clock') };
+}
+
+// The canvas is, pixel for pixel, the headless build's shot after `keys` at `clock`.
+export async function assertShows(page, keys, clock = CLOCK) {
+  assert.equal(difference(await canvasFrame(page), headlessFrame(keys, clock)), null, `after ${keys}`);
 }
 
 // Where two RGBA frames differ: how many pixels, and the first of them; null when they agree.

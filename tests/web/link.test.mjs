@@ -3,25 +3,14 @@
 // same PNG file, byte for byte, as the headless build's shot of the same keys and clock.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  CLOCK, canvasFrame, difference, headlessFrame, headlessShot, launchBrowser, linkedRun, openGame, pageAddress,
-  serveBuild, waitUntilIdle,
+  CLOCK, canvasFrame, difference, headlessFrame, headlessShot, linkedRun, openGame, pageAddress,
+  servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const lab = servedToChromium();
 
 // Keys typed on the keyboard after those of the address.
 async function type(page, keys) {
@@ -38,7 +27,7 @@ async function copiedLink(page) {
 const CLIPBOARD = { permissions: ['clipboard-read', 'clipboard-write'] };
 
 test('the copied link replays a typed run, address keys included, to the same picture', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: '<Enter><Up>' }), CLIPBOARD);
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter><Up>' }), CLIPBOARD);
   await type(game.page, ['ArrowUp', 'ArrowLeft', 'b', 'ArrowRight', 'ArrowRight']);
   const link = await copiedLink(game.page);
   const run = await linkedRun(game.page);
@@ -57,10 +46,10 @@ test('the copied link replays a typed run, address keys included, to the same pi
 });
 
 test("without a clock in the address the link carries the browser's clock at the start", async () => {
-  const context = await browser.newContext({ timezoneId: 'UTC', ...CLIPBOARD });
+  const context = await lab.browser.newContext({ timezoneId: 'UTC', ...CLIPBOARD });
   const page = await context.newPage();
   await page.clock.setFixedTime(new Date('2024-03-01T09:41:27.350Z'));
-  await page.goto(pageAddress(site.origin, { clock: null }));
+  await page.goto(pageAddress(lab.site.origin, { clock: null }));
   await waitUntilIdle(page);
   await type(page, ['Enter', 'b', 'ArrowRight']);
   const link = new URL(await copiedLink(page));
@@ -75,7 +64,7 @@ test("without a clock in the address the link carries the browser's clock at the
 
 test('Save picture downloads the PNG file that the headless build writes for the same keys', async () => {
   const keys = '<Enter><Right><Up>b<Right>';
-  const game = await openGame(browser, pageAddress(site.origin, { keys }), { acceptDownloads: true });
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }), { acceptDownloads: true });
   const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
   assert.match(download.suggestedFilename(), /^vornham-\d{8}-\d{6}\.png$/);
   const saved = readFileSync(await download.path());

@@ -4,11 +4,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  ROOT, canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, linkedRun, openGame, pageAddress, serveBuild,
-  waitUntilIdle,
+  ROOT, assertShows, collectErrors, linkedRun, pageAddress, servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
 // The buttons by their index in the standard layout.
@@ -17,18 +16,7 @@ const BUTTON = { south: 0, east: 1, west: 2, north: 3, back: 8, start: 9, up: 12
 // The line the program shows, as its header writes it.
 const PAD_HINT = readFileSync(join(ROOT, 'platform/gamepad.h'), 'utf8').match(/PAD_HINT =\s*"([^"]*)"/)[1];
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const lab = servedToChromium();
 
 // Before the page's own scripts: one pad, nothing held, that the test moves.
 function installStandInPad() {
@@ -41,7 +29,7 @@ function installStandInPad() {
 }
 
 async function openWithPad(address) {
-  const context = await browser.newContext();
+  const context = await lab.browser.newContext();
   await context.addInitScript(installStandInPad);
   const page = await context.newPage();
   const errors = collectErrors(page);
@@ -75,12 +63,8 @@ async function pushStick(page, x, y) {
   await waitUntilIdle(page);
 }
 
-async function assertShows(page, keys) {
-  assert.equal(difference(await canvasFrame(page), headlessFrame(keys)), null, `after ${keys}`);
-}
-
 test('the D-pad, the stick and the buttons play intro, room and briefcase as the keys do', async () => {
-  const { context, page, errors } = await openWithPad(pageAddress(site.origin));
+  const { context, page, errors } = await openWithPad(pageAddress(lab.site.origin));
   assert.equal(await page.textContent('#status'), '', 'no line before the pad is used');
   await pressButton(page, BUTTON.east);
   await assertShows(page, '<Enter>');
@@ -110,7 +94,7 @@ test('the D-pad, the stick and the buttons play intro, room and briefcase as the
 });
 
 test('a held D-pad direction repeats as a held key does, and plays as those keys', async () => {
-  const { context, page } = await openWithPad(pageAddress(site.origin, { keys: '<Enter>' }));
+  const { context, page } = await openWithPad(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   const started = Date.now();
   await setPad(page, { buttons: [[BUTTON.right, true]] });
   await page.waitForTimeout(1200);

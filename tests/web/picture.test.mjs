@@ -2,22 +2,13 @@
 // the smooth step (every game pixel a block of whole device pixels), flat areas keeping their
 // exact colours after it, and a new fit when the window or the device pixel ratio changes.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { HEIGHT, WIDTH, launchBrowser, openGame, pageAddress, serveBuild } from './harness.mjs';
+import {
+  HEIGHT, WIDTH, openGame, pageAddress, servedToChromium,
+} from './harness.mjs';
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const lab = servedToChromium();
 
 // The briefcase: fine lines and text beside flat areas.
 const KEYS = '<Enter>b';
@@ -113,7 +104,7 @@ async function fitChange(page, previous) {
 }
 
 test('the picture is crisp in a laptop window and again after the window is made smaller', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: KEYS }), { viewport: { width: 1280, height: 800 } });
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: KEYS }), { viewport: { width: 1280, height: 800 } });
   const large = await measure(game.page);
   assertCrisp(large, '1280 x 800');
   // The two axes get different factors here: the rows are doubled, the columns are not.
@@ -126,7 +117,7 @@ test('the picture is crisp in a laptop window and again after the window is made
 });
 
 test('at two device pixels a pixel the box is measured in device pixels and the factors grow', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: KEYS }),
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: KEYS }),
     { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
   const sharp = await measure(game.page);
   assertCrisp(sharp, '1280 x 800 at ratio 2');
@@ -140,7 +131,7 @@ test('at two device pixels a pixel the box is measured in device pixels and the 
 // (Chromium's emulation of a ratio alone, as on a move to another screen, tells the page
 // nothing, so that case is not played here.)
 test('a zoom, a new device pixel ratio, on a page already shown fits the picture again', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: KEYS }), { viewport: { width: 1280, height: 800 } });
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: KEYS }), { viewport: { width: 1280, height: 800 } });
   const before = await measure(game.page);
   const devtools = await game.context.newCDPSession(game.page);
   await devtools.send('Emulation.setDeviceMetricsOverride', { width: 640, height: 400, deviceScaleFactor: 2, mobile: false });

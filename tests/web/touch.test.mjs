@@ -2,11 +2,10 @@
 // playing as the keys do, a held arrow repeating, the device's own keyboard typing at the
 // prompt through code page 437, a page that stays put; and no controls without a touch screen.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  canvasFrame, difference, headlessFrame, launchBrowser, linkedRun, openGame, pageAddress, serveBuild,
-  waitUntilIdle,
+  assertShows, linkedRun, openGame, pageAddress, servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -19,22 +18,7 @@ const CONTROL = {
   enter: '#keys [data-key="Enter"]',
 };
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
-
-async function assertShows(page, keys) {
-  assert.equal(difference(await canvasFrame(page), headlessFrame(keys)), null, `after ${keys}`);
-}
+const lab = servedToChromium();
 
 async function tapAll(page, names) {
   for (const name of names) {
@@ -50,7 +34,7 @@ function overlap(a, b) {
 }
 
 test('on a phone held upright, taps on the controls below the picture play intro, room and briefcase', async () => {
-  const game = await openGame(browser, pageAddress(site.origin), PHONE);
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
   const view = await boxOf(game.page, '#view');
   for (const selector of Object.values(CONTROL)) {
     const control = await boxOf(game.page, selector);
@@ -80,7 +64,7 @@ test('on a phone held upright, taps on the controls below the picture play intro
 });
 
 test('on a phone turned sideways the arrows are left of the picture and the keys right of it', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: '<Enter>' }), PHONE_SIDEWAYS);
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE_SIDEWAYS);
   const view = await boxOf(game.page, '#view');
   for (const name of ['up', 'down', 'left', 'right']) {
     const arrow = await boxOf(game.page, CONTROL[name]);
@@ -103,7 +87,7 @@ test('on a phone turned sideways the arrows are left of the picture and the keys
 });
 
 test('a held on-screen arrow repeats as a held key does, and plays as those keys', async () => {
-  const game = await openGame(browser, pageAddress(site.origin, { keys: '<Enter>' }), PHONE);
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
   const arrow = await boxOf(game.page, CONTROL.left);
   const touch = await game.context.newCDPSession(game.page);
   const point = { x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2 };
@@ -124,7 +108,7 @@ test('a held on-screen arrow repeats as a held key does, and plays as those keys
 });
 
 test("a tap on the picture brings up the device's keyboard, whose typing reaches the prompt through code page 437", async () => {
-  const game = await openGame(browser, pageAddress(site.origin), PHONE);
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
   await game.page.tap('#view');
   assert.equal(await game.page.evaluate(() => document.activeElement.id), 'typing');
   // As an on-screen keyboard types: text into the field, with no key events.
@@ -141,7 +125,7 @@ test("a tap on the picture brings up the device's keyboard, whose typing reaches
 });
 
 test('without a touch screen there are no on-screen controls', async () => {
-  const game = await openGame(browser, pageAddress(site.origin), { viewport: { width: 1280, height: 800 } });
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), { viewport: { width: 1280, height: 800 } });
   for (const selector of Object.values(CONTROL)) assert.equal(await game.page.isVisible(selector), false, selector);
   assert.equal(await game.page.isVisible('#copy-link'), true);
   await game.close();
