@@ -1,6 +1,9 @@
 // What the page sends the run besides keyboard events, and what it asks of it: the states of
 // game pads and of the on-screen arrows (a D-pad drawn on the page), turned into keys; where
-// the picture goes in the page's area; and the picture as a PNG file to download.
+// the picture goes in the page's area; and the picture as a PNG file to download. The page
+// calls them by the exported names vornham_pad, vornham_screenshot and vornham_fit
+// (page_controls.cpp); the on-screen keys other than the arrows, and the device's keyboard,
+// come as keyboard events.
 #pragma once
 
 #include <array>
