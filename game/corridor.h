@@ -40,5 +40,6 @@ void drawCorridorFrame(Machine& m, const CorridorState& state);
 // The state after one key of the room view (after the briefcase, if b opened it).
 CorridorState moveInCorridor(CorridorState state, std::uint8_t secondCode);
 
-// The room view's loop; ends the game from inside on x. Does not return in normal play.
-void runCorridor(Machine& m, const Inventory& inventory);
+// The room view's loop; ends the game from inside on x (or as any wait for a key may end it).
+// Never returns.
+[[noreturn]] void runCorridor(Machine& m, const Inventory& inventory);

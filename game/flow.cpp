@@ -112,7 +112,6 @@ void runGame(Machine& m) {
     inventory.cigarettes = 20;
     showIntro(m);
     runCorridor(m, inventory);
-    endProgram();
 }
 
 void showIntro(Machine& m) {

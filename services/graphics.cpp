@@ -10,6 +10,7 @@
 #include <cstring>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "services/faults.h"
 #include "services/printing.h"
@@ -222,6 +223,7 @@ void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attrib
 
 }  // namespace
 
+// The line walk on its own, for the tests (declared in their service_seams.h).
 std::vector<Point> rasterizeSegment(Point a, Point b) {
     std::vector<Point> pixels;
     pixels.reserve(static_cast<std::size_t>(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y))) + 1);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
-#include <vector>
 
 #include "services/machine.h"
 
@@ -42,10 +41,6 @@ struct Segment {
 // the screen).
 std::optional<Segment> clipSegment(Point p, Point q,
                                    std::source_location site = std::source_location::current());
-
-// The pixels of a segment whose ends lie on the screen, in drawing order from the end with
-// the smaller x. A row (or column) step is taken a quarter pixel early.
-std::vector<Point> rasterizeSegment(Point a, Point b);
 
 // Lines and boxes; the graphics point becomes (x2, y2), unclipped, even when nothing shows.
 void drawLine(Machine& m, int x1, int y1, int x2, int y2, int attribute,

@@ -326,7 +326,7 @@ std::string editLine(Machine& m, std::source_location site) {
                 drawFunctionKeyRow(m);
                 break;
             case KeyKind::edit:
-                if (!applyAction(e, action, key.code)) m.platform.bell();
+                if (!editKey(e, key)) m.platform.bell();
                 break;
         }
         showLine(m, d, before, e);

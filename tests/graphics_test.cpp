@@ -12,6 +12,7 @@
 #include "machine_fixture.h"
 #include "platform/frame.h"
 #include "reference_drawing.h"
+#include "service_seams.h"
 
 namespace {
 

@@ -166,7 +166,7 @@ Modifiers modifiersOf(Uint16 mod) {
     return m;
 }
 
-void KeyTranslator::translate(const SDL_Event& event, std::vector<KeyAction>& out) {
+void KeyTranslator::translate(const SDL_Event& event, std::vector<WindowAction>& out) {
     switch (event.type) {
         case SDL_KEYDOWN: keyDown(event.key, out); break;
         case SDL_KEYUP: keyUp(event.key, out); break;
@@ -180,7 +180,7 @@ void KeyTranslator::reset() {
     altCode_.reset();
 }
 
-void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out) {
+void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out) {
     const SDL_Scancode sc = event.keysym.scancode;
     if (isModifierKey(sc)) return;
     const Modifiers mods = modifiersOf(event.keysym.mod);
@@ -193,11 +193,11 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyActio
     altCode_.reset();
     suppressText_ = mods.ctrl || mods.alt;
     if (sc == SDL_SCANCODE_PRINTSCREEN && !mods.ctrl && !mods.alt) {
-        if (!event.repeat) out.push_back({KeyAction::Kind::screenshot, {}});
+        if (!event.repeat) out.push_back({WindowAction::Kind::screenshot, {}});
         return;
     }
     if (isEnter(sc) && mods.alt) {
-        if (!event.repeat) out.push_back({KeyAction::Kind::toggleFullscreen, {}});
+        if (!event.repeat) out.push_back({WindowAction::Kind::toggleFullscreen, {}});
         return;
     }
     if (mods.alt && typesWithAltGr(event.keysym)) {
@@ -207,18 +207,18 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<KeyActio
     std::optional<Pressed> pressed = pressedKey(event.keysym, mods);
     if (!pressed || (isTextKey(pressed->key) && !mods.ctrl && !mods.alt)) return;
     if (std::optional<KeyEvent> key = keyEventFor(pressed->key, pressed->mods))
-        out.push_back({KeyAction::Kind::key, *key});
+        out.push_back({WindowAction::Kind::key, *key});
 }
 
-void KeyTranslator::keyUp(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out) {
+void KeyTranslator::keyUp(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out) {
     if (!isAltKey(event.keysym.scancode) || !altCode_.pending()) return;
     const std::optional<std::uint8_t> code = altCode_.release();
     // A release that SDL makes up because the window is losing the keyboard is no release
     // by the user.
-    if (code && !focusLeaving()) out.push_back({KeyAction::Kind::key, KeyEvent::character(*code)});
+    if (code && !focusLeaving()) out.push_back({WindowAction::Kind::key, KeyEvent::character(*code)});
 }
 
-void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyAction>& out) {
+void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<WindowAction>& out) {
     if (suppressText_) {
         suppressText_ = false;
         return;
@@ -228,6 +228,6 @@ void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyAction>
         std::optional<char32_t> cp = takeCodePoint(text);
         if (!cp) continue;
         if (std::optional<std::uint8_t> code = cp437FromUnicode(*cp))
-            out.push_back({KeyAction::Kind::key, KeyEvent::character(*code)});
+            out.push_back({WindowAction::Kind::key, KeyEvent::character(*code)});
     }
 }

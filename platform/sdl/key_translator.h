@@ -15,7 +15,7 @@
 #include "platform/typing.h"
 
 // What one host event asks of the window.
-struct KeyAction {
+struct WindowAction {
     enum class Kind { key, screenshot, toggleFullscreen };
     Kind kind = Kind::key;
     KeyEvent key;
@@ -24,14 +24,14 @@ struct KeyAction {
 class KeyTranslator {
 public:
     // Appends what a key-down, key-up or text-input event means; other events mean nothing.
-    void translate(const SDL_Event& event, std::vector<KeyAction>& out);
+    void translate(const SDL_Event& event, std::vector<WindowAction>& out);
     // Forgets a half-typed Alt code and a pending text suppression (focus lost or gained).
     void reset();
 
 private:
-    void keyDown(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out);
-    void keyUp(const SDL_KeyboardEvent& event, std::vector<KeyAction>& out);
-    void text(const SDL_TextInputEvent& event, std::vector<KeyAction>& out);
+    void keyDown(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out);
+    void keyUp(const SDL_KeyboardEvent& event, std::vector<WindowAction>& out);
+    void text(const SDL_TextInputEvent& event, std::vector<WindowAction>& out);
 
     // Set by a key-down with Ctrl or Alt: SDL may follow it with text for the same press
     // (Alt+a gives "a"), which must not be delivered a second time.

@@ -185,19 +185,19 @@ void WindowPlatform::handle(const SDL_Event& event) {
     }
     actions_.clear();
     translator_.translate(event, actions_);
-    for (const KeyAction& action : actions_) act(action, now);
+    for (const WindowAction& action : actions_) act(action, now);
 }
 
-void WindowPlatform::act(const KeyAction& action, Clock::time_point now) {
+void WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
     switch (action.kind) {
-        case KeyAction::Kind::key:
+        case WindowAction::Kind::key:
             // A full queue refuses the key with the bell, as the PC did.
             if (!queue_.push({action.key, now})) bell_.ring(now);
             break;
-        case KeyAction::Kind::screenshot:
+        case WindowAction::Kind::screenshot:
             saveScreenshot(now);
             break;
-        case KeyAction::Kind::toggleFullscreen:
+        case WindowAction::Kind::toggleFullscreen:
             display_->toggleFullscreen();
             break;
     }

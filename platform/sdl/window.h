@@ -58,7 +58,7 @@ private:
     // key is queued.
     void handleEventsUntil(std::optional<Clock::time_point> until, bool stopAtKey);
     void handle(const SDL_Event& event);
-    void act(const KeyAction& action, Clock::time_point now);
+    void act(const WindowAction& action, Clock::time_point now);
     void settle(Clock::time_point now);
     std::optional<Clock::time_point> nextTimer() const;
     KeyEvent deliver(const QueuedKey& entry);
@@ -71,7 +71,7 @@ private:
     HostClock clock_;
     KeyTranslator translator_;
     KeyQueue queue_;
-    std::vector<KeyAction> actions_;  // kept between events so that translating allocates once
+    std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
     WindowOptions options_;
     bool quitRequested_ = false;
     bool latencyReport_ = false;

@@ -32,7 +32,7 @@ const vornhamPage = {
   },
 
   // Resolves when a key comes (wake) or, with milliseconds >= 0, when that time has passed.
-  waitForKey(milliseconds) {
+  waitForPageKey(milliseconds) {
     return new Promise((resolve) => {
       const done = () => {
         clearTimeout(timer);

@@ -21,7 +21,7 @@ constexpr int BRIEF_WAIT_MS = 500;
 
 // clang-format off
 EM_JS(void, showFrame, (const std::uint32_t* rgba), { vornhamPage.showFrame(HEAPU8, rgba); });
-EM_ASYNC_JS(void, waitForPageKey, (int milliseconds), { await vornhamPage.waitForKey(milliseconds); });
+EM_ASYNC_JS(void, waitForPageKey, (int milliseconds), { await vornhamPage.waitForPageKey(milliseconds); });
 EM_JS(void, wakeWaiter, (), { vornhamPage.wake(); });
 EM_JS(int, hundredthsSinceMidnight, (), { return vornhamPage.hundredthsSinceMidnight(); });
 EM_JS(void, beep, (), { vornhamPage.bell(); });

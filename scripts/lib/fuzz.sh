@@ -4,7 +4,13 @@
 # Debian's clang 16: clang 14 cannot compile std::source_location with the system's C++
 # library, and the fuzzer run-time comes with the matching compiler-rt.
 FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
-FUZZ_TARGETS=(drawing line_input redirected_input key_script command_line)
+# Every fuzz/NAME_fuzz.cpp is the target fuzz_NAME (fuzz/CMakeLists.txt builds them the same way).
+FUZZ_TARGETS=()
+for source in "$ROOT"/fuzz/*_fuzz.cpp; do
+    name=${source##*/}
+    FUZZ_TARGETS+=("${name%_fuzz.cpp}")
+done
+unset source name
 
 # The longest input each target is given; a target reads no further than this anyway.
 fuzz_max_len() {
