@@ -23,11 +23,13 @@
 
 namespace {
 
+void reportLine(const std::string& line) { std::cerr << line << std::endl; }
+
 // One run of the game on a back end, through the scripted layer and, when --record asked
 // for one, a recorder. A shot that could not be written leaves the caller without a file it
 // asked for: the run then ends with EXIT_HOST_FAULT, on every back end.
 int play(Platform& host, const Options& options, std::ostream* record) {
-    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, &std::cerr);
+    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, reportLine);
     if (record) {
         RecordingPlatform recorder(scripted, *record);
         Machine machine(recorder);

@@ -5,7 +5,8 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -51,16 +52,18 @@ struct Parser {
 
     // The whole of a keys file. A folder cannot be read, and a file longer than any key
     // script (an endless one such as /dev/zero, say) would take all memory: both are refused.
+    // (C's streams, not C++'s: the page's build parses its options here too, and C++'s file
+    // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
-        std::ifstream in(path, std::ios::binary);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!in) return fail("--keys-file: cannot read '" + path + "'");
         std::array<char, 65536> chunk;
-        while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
+            text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (in.bad()) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
         return true;
     }
 

@@ -184,6 +184,7 @@ TEST(ScreenshotPath, NamesByTheSecondAndCountsWithinIt) {
     std::set<std::string> taken;
     auto isTaken = [&](const std::string& p) { return taken.count(p) > 0; };
     EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503.png");
+    EXPECT_EQ(screenshotPath("", t, isTaken), "vornham-20240307-090503.png");  // the page's
     taken.insert("shots/vornham-20240307-090503.png");
     EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-2.png");
     taken.insert("shots/vornham-20240307-090503-2.png");
