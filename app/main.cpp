@@ -1,6 +1,5 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -13,8 +12,6 @@
 
 #include "app/options.h"
 #include "game/flow.h"
-#include "platform/capture_platform.h"
-#include "platform/gif_capture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
 #include "platform/png.h"
@@ -23,14 +20,22 @@
 #include "platform/settings.h"
 #include "platform/stop_signals.h"
 #include "services/machine.h"
+#if VORNHAM_CAPTURE
+#include "platform/capture_platform.h"
+#include "platform/gif_capture.h"
+#endif
 #if VORNHAM_WINDOW
 #include "app/open_window.h"
 #endif
 
+class GifCapture;
+
 namespace {
 
+void reportLine(const std::string& line) { std::cerr << line << std::endl; }
+
 // The files a run writes as it goes besides shots: the keys (--record) and the pictures
-// (--capture); null when not asked for.
+// (--capture, in builds with the GIF library); null when not asked for.
 struct Keeping {
     std::ostream* record = nullptr;
     GifCapture* capture = nullptr;
@@ -42,22 +47,27 @@ struct Keeping {
 // leaves the caller without a file it asked for: the run then ends with EXIT_HOST_FAULT, on
 // every back end. A capture is timed by the script's time headless, by real time in a window.
 int play(Platform& host, const Options& options, const Keeping& keeping) {
-    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, &std::cerr);
+    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, reportLine);
+    Platform* top = &scripted;
+#if VORNHAM_CAPTURE
     std::optional<CapturingPlatform> capturing;
-    if (keeping.capture)
+    if (keeping.capture) {
         capturing.emplace(scripted, *keeping.capture,
                           options.headless ? CapturingPlatform::RunClock([&] { return scripted.scriptTime(); })
                                            : realTimeSinceNow());
-    Platform& top = capturing ? static_cast<Platform&>(*capturing) : scripted;
+        top = &*capturing;
+    }
+#endif
     if (keeping.record) {
-        RecordingPlatform recorder(top, *keeping.record);
+        RecordingPlatform recorder(*top, *keeping.record);
         Machine machine(recorder);
         startProgram(machine);
     } else {
-        Machine machine(top);
+        Machine machine(*top);
         startProgram(machine);
     }
     bool whole = scripted.failures().empty();
+#if VORNHAM_CAPTURE
     if (capturing) {
         const std::string why = capturing->finish();
         if (!why.empty()) {
@@ -65,11 +75,12 @@ int play(Platform& host, const Options& options, const Keeping& keeping) {
             whole = false;
         }
     }
+#endif
     return whole ? 0 : EXIT_HOST_FAULT;
 }
 
 int runHeadless(const Options& options, const Keeping& keeping) {
-    HeadlessPlatform platform({standardStreamFacts(), true});
+    HeadlessPlatform platform({standardStreams(), true});
     return play(platform, options, keeping);
 }
 
@@ -111,7 +122,7 @@ int runWindow(const Options& options, const Keeping& keeping) {
     w.size = settings.size;
     w.position = settings.position;
     w.shotDir = settings.shotDir.value_or(".");
-    w.streams = standardStreamFacts();
+    w.streams = standardStreams();
     w.closing = [&](const WindowPlace& closed) { remember(remembered, options, closed); };
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
@@ -139,8 +150,6 @@ int run(const Options& options, const Keeping& keeping) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away must not kill the program while it writes a report.
-    std::signal(SIGPIPE, SIG_IGN);
     installStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
@@ -167,6 +176,8 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
+    Keeping keeping{record.is_open() ? &record : nullptr, nullptr, options.capturePath};
+#if VORNHAM_CAPTURE
     std::ofstream captureFile;
     std::optional<GifCapture> capture;
     if (!options.capturePath.empty()) {
@@ -175,10 +186,14 @@ int main(int argc, char** argv) {
             std::cerr << "vornham: --capture: cannot write '" << options.capturePath << "'\n";
             return EXIT_USAGE;
         }
-        capture.emplace(captureFile);
+        keeping.capture = &capture.emplace(captureFile);
     }
-    const Keeping keeping{record.is_open() ? &record : nullptr, capture ? &*capture : nullptr,
-                          options.capturePath};
+#else
+    if (!options.capturePath.empty()) {
+        std::cerr << "vornham: --capture: this build has no GIF library to write captures with\n";
+        return EXIT_USAGE;
+    }
+#endif
     int status = run(options, keeping);
     if (record.is_open() && !record) {
         std::cerr << "vornham: cannot write the recording '" << options.recordPath << "'\n";

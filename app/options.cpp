@@ -5,8 +5,9 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
 
 namespace {
@@ -56,16 +57,18 @@ struct Parser {
 
     // The whole of a keys file. A folder cannot be read, and a file longer than any key
     // script (an endless one such as /dev/zero, say) would take all memory: both are refused.
+    // (C's streams, not C++'s: the page's build parses its options here too, and C++'s file
+    // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
-        std::ifstream in(path, std::ios::binary);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!in) return fail("--keys-file: cannot read '" + path + "'");
         std::array<char, 65536> chunk;
-        while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
+            text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (in.bad()) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
         return true;
     }
 
@@ -192,9 +195,10 @@ WindowSettings settingsToRemember(const WindowSettings& remembered, const Option
     settings.fullscreen = closed.fullscreen;
     if (options.shotDir) {
         std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::absolute(*options.shotDir, ec);
-        if (!ec && rememberable(folder.lexically_normal().string()))
-            settings.shotDir = folder.lexically_normal().string();
+        std::filesystem::path folder = std::filesystem::absolute(*options.shotDir, ec).lexically_normal();
+        // "dir/" and "dir/." name dir itself.
+        if (folder.filename().empty() && folder.has_relative_path()) folder = folder.parent_path();
+        if (!ec && rememberable(folder.string())) settings.shotDir = folder.string();
     }
     return settings;
 }

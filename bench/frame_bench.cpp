@@ -15,10 +15,9 @@
 #include "game/corridor.h"
 #include "platform/headless/headless_platform.h"
 #include "services/graphics.h"
-#if VORNHAM_WINDOW
+#include "platform/fit.h"
 #include "platform/frame.h"
-#include "platform/sdl/scaler.h"
-#endif
+#include "platform/scaler.h"
 
 namespace {
 
@@ -138,7 +137,6 @@ void BM_BriefcasePass(benchmark::State& state) {
 }
 BENCHMARK(BM_BriefcasePass)->Arg(1)->Arg(5)->Arg(9);
 
-#if VORNHAM_WINDOW
 // The window's present path for a room frame: the raster through its palette, the letterbox
 // border filled, and the frame scaled into the rest of a width x height window. Its floor is
 // one memset of the window's pixels.
@@ -174,7 +172,6 @@ void BM_Present(benchmark::State& state) {
     reportRatio(state, timer, window.size() * sizeof(std::uint32_t));
 }
 BENCHMARK(BM_Present)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160});
-#endif
 
 }  // namespace
 

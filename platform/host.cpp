@@ -1,6 +1,7 @@
 // The host's clock and standard streams for the native back ends.
 #include "platform/host.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,8 +46,7 @@ bool namesFile(const char* journalStream, const struct stat& st) {
            inode == static_cast<unsigned long long>(st.st_ino);
 }
 
-}  // namespace
-
+// A regular file, a pipe or a socket, unless it is the stream `journalStream` names.
 bool isRedirected(int fd, const char* journalStream) {
     struct stat st {};
     if (fstat(fd, &st) != 0) return false;
@@ -54,7 +54,9 @@ bool isRedirected(int fd, const char* journalStream) {
     return !namesFile(journalStream, st);
 }
 
-StreamFacts standardStreamFacts() {
+}  // namespace
+
+StreamFacts standardStreams() {
     return {isRedirected(STDIN_FILENO, nullptr),
             isRedirected(STDOUT_FILENO, std::getenv("JOURNAL_STREAM"))};
 }
@@ -64,6 +66,13 @@ void writeStandardOutput(std::uint8_t byte) {
         ssize_t written = ::write(STDOUT_FILENO, &byte, 1);
         if (written >= 0 || errno != EINTR) return;
     }
+}
+
+bool standardInputReady(int milliseconds) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, milliseconds);
+    // An error other than a signal is left for the read to report.
+    return ready > 0 || (ready < 0 && errno != EINTR);
 }
 
 InputByte readStandardInput() {

@@ -1,5 +1,6 @@
 // The host's clock and standard streams as the native back ends see them: local time to the
-// hundredth, and byte-wise standard output and input on the real descriptors.
+// hundredth, and byte-wise standard output and input on the real descriptors. One
+// implementation per host system: host.cpp (POSIX) and win32/host.cpp.
 #pragma once
 
 #include <cstdint>
@@ -19,21 +20,21 @@ private:
     TimeOfDay time_;
 };
 
-// Whether descriptor `fd` counts as redirected: a regular file, a pipe or a socket does; a
-// terminal, /dev/null or a closed descriptor count as the console. So does the session's log
-// that the service manager names in `journalStream` ("DEVICE:INODE" in decimal, as the
-// environment's JOURNAL_STREAM gives it; nullptr or anything else names no stream): a game
-// started from a desktop menu writes its standard output there, and would otherwise treat a
-// break or a fault as a batch run does and vanish from the screen at once.
-bool isRedirected(int fd, const char* journalStream);
-
-// Standard input and output as the game takes them, by the rule above for JOURNAL_STREAM
-// (the session's log is an output stream: the rule applies to standard output only).
-StreamFacts standardStreamFacts();
+// Whether standard input and output are redirected: a regular file, a pipe or a socket. A
+// terminal or console, the null device and a closed or missing stream count as the console.
+// So does a standard output that is the session's log the service manager names in the
+// environment's JOURNAL_STREAM ("DEVICE:INODE"): a game started from a desktop menu writes
+// there, and would otherwise treat a break or a fault as a batch run does and vanish from
+// the screen at once.
+StreamFacts standardStreams();
 
 // One byte to descriptor 1. A closed or broken standard output loses the byte; the run goes
 // on (the program ignores SIGPIPE, so a broken pipe is an error here, not a signal).
 void writeStandardOutput(std::uint8_t byte);
+
+// Waits at most `milliseconds` (0: not at all) for standard input to hold a byte or reach its
+// end; true when readStandardInput would not block. A stop signal cuts the wait short.
+bool standardInputReady(int milliseconds);
 
 // One byte from descriptor 0, waiting for it; the end of input at its end or on an error.
 InputByte readStandardInput();

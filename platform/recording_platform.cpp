@@ -2,6 +2,7 @@
 #include "platform/recording_platform.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/script.h"
 
@@ -13,11 +14,17 @@ constexpr std::size_t LINE_LENGTH = 72;
 
 }  // namespace
 
-RecordingPlatform::RecordingPlatform(Platform& inner, std::ostream& out) : inner_(inner), out_(out) {}
+RecordingPlatform::RecordingPlatform(Platform& inner, RecordWriter write)
+    : inner_(inner), write_(std::move(write)) {}
+
+RecordingPlatform::RecordingPlatform(Platform& inner, std::ostream& out)
+    : RecordingPlatform(inner, [&out](std::string_view text) {
+          out.write(text.data(), static_cast<std::streamsize>(text.size()));
+          out.flush();
+      }) {}
 
 RecordingPlatform::~RecordingPlatform() {
-    if (lineLength_ > 0) out_ << '\n';
-    out_.flush();
+    if (lineLength_ > 0) write_("\n");
 }
 
 void RecordingPlatform::present(const Picture& picture) { inner_.present(picture); }
@@ -30,18 +37,19 @@ std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
 
 void RecordingPlatform::record(const KeyEvent& key) {
     std::string notation = notationOf(key);
+    std::string text;
     if (lineLength_ > 0 && lineLength_ + notation.size() > LINE_LENGTH) {
-        out_ << '\n';
+        text = "\n";
         lineLength_ = 0;
     }
-    out_ << notation;
+    text += notation;
     lineLength_ += notation.size();
     // A line per answer typed at a prompt reads like the session it came from.
     if (key.kind == KeyEvent::Kind::key && key.code == '\r') {
-        out_ << '\n';
+        text += '\n';
         lineLength_ = 0;
     }
-    out_.flush();
+    write_(text);
 }
 
 bool RecordingPlatform::quitRequested() { return inner_.quitRequested(); }

@@ -3,15 +3,24 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "platform/platform.h"
 
-// Forwards every call to the wrapped back end unchanged and appends the notation of each key
-// event that nextKey hands out (keys of a script included, quit events not). The stream is
-// flushed after every key, so a run that ends by a fault, a crash or a signal loses nothing.
+// Where the recording goes: called once per key taken, with that key's notation and any line
+// break before or after it. It must not hold the text back, so that a run that ends by a
+// fault, a crash or a signal loses nothing.
+using RecordWriter = std::function<void(std::string_view text)>;
+
+// Forwards every call to the wrapped back end unchanged and writes the notation of each key
+// event that nextKey hands out (keys of a script included, quit events not).
 class RecordingPlatform final : public Platform {
 public:
+    RecordingPlatform(Platform& inner, RecordWriter write);
+    // Writes to `out`, flushing it after every key. (Kept apart from the writer: the page's
+    // build has no streams, which would double its size.)
     RecordingPlatform(Platform& inner, std::ostream& out);
     RecordingPlatform(const RecordingPlatform&) = delete;
     RecordingPlatform& operator=(const RecordingPlatform&) = delete;
@@ -32,6 +41,6 @@ private:
     void record(const KeyEvent& key);
 
     Platform& inner_;
-    std::ostream& out_;
+    RecordWriter write_;
     std::size_t lineLength_ = 0;
 };

@@ -150,3 +150,13 @@ std::optional<TimeOfDay> parseClock(std::string_view text) {
     if (!h || !m || !s || !c) return std::nullopt;
     return TimeOfDay{*h, *m, *s, *c};
 }
+
+std::string clockNotation(const TimeOfDay& t) {
+    std::string text = "00:00:00.00";
+    int fields[] = {t.hours, t.minutes, t.seconds, t.hundredths};
+    for (int i = 0; i < 4; ++i) {
+        text[static_cast<std::size_t>(i) * 3] = static_cast<char>('0' + fields[i] / 10);
+        text[static_cast<std::size_t>(i) * 3 + 1] = static_cast<char>('0' + fields[i] % 10);
+    }
+    return text;
+}

@@ -39,3 +39,6 @@ std::string notationOf(const KeyEvent& key);
 
 // HH:MM:SS.CC.
 std::optional<TimeOfDay> parseClock(std::string_view text);
+
+// A time of day in the notation parseClock reads (each field within its range).
+std::string clockNotation(const TimeOfDay& t);

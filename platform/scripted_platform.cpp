@@ -2,11 +2,10 @@
 // every back end.
 #include "platform/scripted_platform.h"
 
-#include <ostream>
 #include <variant>
 
 ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                                   std::ostream* report)
+                                   LineReport report)
     : host_(host), run_(std::move(run)), writeShot_(writeShot), report_(report) {}
 
 void ScriptedPlatform::present(const Picture& picture) {
@@ -41,7 +40,7 @@ void ScriptedPlatform::takeShot(const std::string& path) {
     std::string why = shown_ ? writeShot_(*shown_, path) : "nothing is shown yet";
     if (why.empty()) return;
     failures_.push_back(path + ": " + why);
-    if (report_) *report_ << "vornham: cannot write " << failures_.back() << std::endl;
+    if (report_) report_("vornham: cannot write " + failures_.back());
 }
 
 bool ScriptedPlatform::quitRequested() { return host_.quitRequested(); }

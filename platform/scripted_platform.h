@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +26,9 @@ inline constexpr std::chrono::milliseconds SCRIPT_KEY_STEP{250};
 // Writes the picture of a <shot:PATH> step to PATH: an empty string when it is written (or,
 // where there are no files, deliberately left out), else why it is not.
 using ShotWriter = std::string (*)(const Picture& picture, const std::string& path);
+// Says one line (without its newline) to the person running the program. (A function rather
+// than a stream: the page's build has no C++ streams, which would be a large part of it.)
+using LineReport = void (*)(const std::string& line);
 
 // Wraps a back end (the host). A script step is taken only when the game waits with nothing
 // queued, so each shot shows the screen the keys before it produced; before each step the
@@ -39,7 +41,7 @@ public:
     // Shots that cannot be written are kept in failures() and, when `report` is given, said
     // there at once in a line "vornham: cannot write PATH: WHY".
     ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                     std::ostream* report = nullptr);
+                     LineReport report = nullptr);
     ScriptedPlatform(const ScriptedPlatform&) = delete;
     ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
@@ -74,7 +76,7 @@ private:
     Platform& host_;
     ScriptedRun run_;
     ShotWriter writeShot_;
-    std::ostream* report_;
+    LineReport report_;
     std::size_t nextStep_ = 0;
     std::chrono::milliseconds scriptTime_{0};
     // The picture passed on last; none before the first.

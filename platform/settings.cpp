@@ -1,15 +1,16 @@
 // The settings file: its text both ways, where it lives, reading it and replacing it.
 #include "platform/settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -144,23 +145,39 @@ LoadedSettings loadSettings(const std::string& path) {
 
 namespace {
 
-// Makes the folders of `path` that are missing, each readable only by the user.
-bool makeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Makes the folders of `path` that are missing, each open to the user alone (the
+// configuration folder's convention).
+bool makeFolders(const std::string& path, std::error_code& ec) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::vector<fs::path> missing;
+    for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+        missing.push_back(f);
+        if (f == f.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+    for (const fs::path& made : missing) {
+        fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec) return false;
     }
     return true;
+}
+
+// A name beside `path` that no other run writing the file at the same moment takes.
+std::string temporaryBeside(const std::string& path) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return path + ".new-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}());
 }
 
 }  // namespace
 
 std::string saveSettings(const std::string& path, const WindowSettings& settings) {
     if (path.empty()) return "there is no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)";
-    if (!makeFolders(path)) return path + ": cannot make its folder: " + std::strerror(errno);
+    std::error_code ec;
+    if (!makeFolders(path, ec)) return path + ": cannot make its folder: " + ec.message();
     // Written beside the file and renamed over it, so a reader sees the old or the new whole.
-    const std::string temporary = path + ".new-" + std::to_string(::getpid());
+    const std::string temporary = temporaryBeside(path);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << formatSettings(settings);
@@ -171,10 +188,11 @@ std::string saveSettings(const std::string& path, const WindowSettings& settings
             return path + ": cannot be written: " + std::strerror(why);
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int why = errno;
+    // The library's rename replaces a file that is there on every host.
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
         std::remove(temporary.c_str());
-        return path + ": cannot be written: " + std::strerror(why);
+        return path + ": cannot be written: " + ec.message();
     }
     return {};
 }

@@ -1,10 +1,21 @@
-// Host-free pieces of reading a keyboard, shared by the window and the page: the PC's
-// Alt + numeric keypad codes and the decoding of the UTF-8 text a host reports as typed.
+// Host-free pieces of reading a keyboard, shared by the windows and the page: the PC's
+// Alt + numeric keypad codes, the decoding of the UTF-8 text a host reports as typed, and
+// what a key asks of a window that keeps some keys for itself.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "platform/platform.h"
+
+// What one keyboard event asks of a window: a key for the game, or one of the window's own
+// (a shot of the picture, full screen on or off).
+struct WindowAction {
+    enum class Kind { key, screenshot, toggleFullscreen };
+    Kind kind = Kind::key;
+    KeyEvent key;
+};
 
 // Digits typed on the numeric keypad while Alt is held make a decimal number; when Alt is
 // released the PC types the character with its low byte.

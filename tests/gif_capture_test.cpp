@@ -1,6 +1,8 @@
 // The animated GIF of --capture, read back with giflib's decoder: the palette of the 64 EGA
 // colours, each frame the rectangle that changed, the pictures as they were shown when the
 // frames are laid one over the other, and the times they stood.
+#if VORNHAM_CAPTURE
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -150,3 +152,5 @@ TEST(GifCapture, NothingShownOrAStreamThatFailsIsSaid) {
     failing.add(Screen{}, milliseconds(0));
     EXPECT_NE(failing.finish(milliseconds(100)), "");
 }
+
+#endif  // VORNHAM_CAPTURE

@@ -1,7 +1,5 @@
 // The letterbox notice without a window: which bar it goes in, where its glyphs land, how it
 // wraps, and that it stays out of the picture or is left out.
-#ifdef VORNHAM_WINDOW
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +8,8 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/sdl/notice.h"
-#include "platform/sdl/scaler.h"
+#include "platform/notice.h"
+#include "platform/fit.h"
 
 namespace {
 
@@ -89,5 +87,3 @@ TEST(Notice, NothingWithoutRoomAndNothingOverThePicture) {
     Canvas empty(1000, 480);
     EXPECT_FALSE(empty.draw("   "));
 }
-
-#endif  // VORNHAM_WINDOW

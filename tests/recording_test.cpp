@@ -98,6 +98,18 @@ TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
     EXPECT_EQ(fileText(file), "a<Down>");
 }
 
+TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
+    ScriptedMachine inner("a<Enter>b");
+    std::vector<std::string> pieces;
+    {
+        RecordingPlatform recorder(inner.platform, [&pieces](std::string_view text) { pieces.emplace_back(text); });
+        drain(recorder);
+        EXPECT_EQ(pieces, (std::vector<std::string>{"a", "<Enter>\n", "b"}));
+    }
+    // The last line is ended when the recording ends.
+    EXPECT_EQ(pieces.back(), "\n");
+}
+
 TEST(RecordingPlatform, ForwardsEverythingElse) {
     ScriptedMachine inner(scriptedRun("", TimeOfDay{7, 8, 9, 10}),
                           {.streams = StreamFacts{true, false}});

@@ -115,6 +115,21 @@ TEST(Clock, ParsesOnlyAWholeTimeOfDay) {
         EXPECT_FALSE(parseClock(bad)) << bad;
 }
 
+TEST(Clock, NotationIsTwoDigitsAFieldAndReadsBack) {
+    struct Case {
+        TimeOfDay time;
+        const char* text;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, "00:00:00.00"}, Case{{9, 5, 7, 3}, "09:05:07.03"},
+                          Case{{12, 34, 56, 78}, "12:34:56.78"},
+                          Case{{23, 59, 59, 99}, "23:59:59.99"}}) {
+        EXPECT_EQ(clockNotation(c.time), c.text);
+        auto back = parseClock(c.text);
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(clockNotation(*back), c.text);
+    }
+}
+
 TEST(CommandLine, AKeysFileThatCannotBeReadWholeIsRefusedInOneLine) {
     // A folder opens but does not read; an endless file would take all memory.
     for (const char* path : {"/tmp", "/dev/zero"}) {

@@ -1,14 +1,16 @@
 // The scripted layer over every back end that runs here (headless always, the window on SDL's
-// dummy video driver): one table of key scripts, played as the game plays them, each giving
+// dummy video driver, or on Windows the Win32 window): one table of key scripts, played as the game plays them, each giving
 // the same keys, shots, failures and pictures shown on every back end; and the program's exit
 // status after a failed shot, the same with and without a window.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,12 +19,15 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/png.h"
 #include "platform/scripted_platform.h"
-#include "program_runner.h"
+#include "temp_folder.h"
 #include "test_platforms.h"
-#ifdef VORNHAM_WINDOW
+#if defined(VORNHAM_WINDOW) && defined(_WIN32)
+#include "platform/win32/window.h"
+#elif defined(VORNHAM_WINDOW)
 #include <SDL2/SDL.h>
 
 #include "platform/sdl/window.h"
+#include "program_runner.h"
 #endif
 
 namespace {
@@ -66,7 +71,28 @@ private:
     HostProbe probe_{headless_};
 };
 
-#ifdef VORNHAM_WINDOW
+#if defined(VORNHAM_WINDOW) && defined(_WIN32)
+// Typed into and closed through the window's message queue, as the system does.
+class WindowBackend final : public Backend {
+public:
+    WindowBackend() {
+        std::string error;
+        WindowOptions options;
+        options.scale = 1;
+        window_ = Win32WindowPlatform::open(options, error);
+        if (!window_) throw std::runtime_error("no window: " + error);
+        probe_ = std::make_unique<HostProbe>(*window_);
+    }
+    HostProbe& host() override { return *probe_; }
+    void type(char c) override { PostMessageW(window_->window(), WM_CHAR, static_cast<WPARAM>(c), 1); }
+    void askToEnd() override { PostMessageW(window_->window(), WM_CLOSE, 0, 0); }
+    std::string afterScript() const override { return ""; }
+
+private:
+    std::unique_ptr<Win32WindowPlatform> window_;
+    std::unique_ptr<HostProbe> probe_;
+};
+#elif defined(VORNHAM_WINDOW)
 class WindowBackend final : public Backend {
 public:
     WindowBackend() {
@@ -236,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunOn, testing::ValuesIn(backendKinds
                              return std::string(info.param.name);
                          });
 
-#ifdef VORNHAM_WINDOW
+#if defined(VORNHAM_WINDOW) && !defined(_WIN32)
 // The program itself: a shot it cannot write makes it exit with 1, in a window as headless.
 TEST(ScriptedRunExit, AFailedShotExitsWithOneWithAndWithoutAWindow) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -250,3 +276,25 @@ TEST(ScriptedRunExit, AFailedShotExitsWithOneWithAndWithoutAWindow) {
     }
 }
 #endif
+
+// The script's time, which times a headless capture: a step per key, the pauses as written.
+TEST(ScriptTime, AStepPerKeyAndThePausesAsWritten) {
+    NullPlatform host;
+    ScriptedRun run;
+    run.script = {KeyEvent::character('a'), PauseStep{300}, ShotStep{"/nonexistent/x.png"},
+                  KeyEvent::character('b')};
+    ScriptedPlatform scripted(host, run, [](const Picture&, const std::string&) { return std::string(); });
+    EXPECT_EQ(scripted.scriptTime(), std::chrono::milliseconds(0));
+    EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::character('a'));
+    EXPECT_EQ(scripted.scriptTime(), SCRIPT_KEY_STEP);
+    EXPECT_EQ(scripted.nextKey(Wait::forever), std::nullopt);  // the pause
+    EXPECT_EQ(scripted.scriptTime(), SCRIPT_KEY_STEP + std::chrono::milliseconds(300));
+    EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::character('b'));
+    // A poll that finds nothing takes no time; the game's own pause takes its time.
+    EXPECT_EQ(scripted.nextKey(Wait::no), std::nullopt);
+    scripted.pause(100);
+    EXPECT_EQ(scripted.scriptTime(), 2 * SCRIPT_KEY_STEP + std::chrono::milliseconds(400));
+    // The wait that ends the run takes a step too, so that the last picture stands one.
+    EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::quitRun());
+    EXPECT_EQ(scripted.scriptTime(), 3 * SCRIPT_KEY_STEP + std::chrono::milliseconds(400));
+}

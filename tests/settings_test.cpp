@@ -1,9 +1,6 @@
 // The window's remembered settings: the file's text both ways, what a malformed file gives,
-// where the file lives, reading and replacing it on disk, the command line over it, and runs
-// of the real binary in a window on SDL's dummy display.
+// where the file lives, reading and replacing it on disk, and the command line over it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +10,6 @@
 
 #include "platform/settings.h"
 #include "app/options.h"
-#include "program_runner.h"
 #include "temp_folder.h"
 
 namespace {
@@ -116,9 +112,10 @@ TEST(SettingsFile, IsMadeWhenFirstSavedAndReadBack) {
     LoadedSettings again = loadSettings(path);
     EXPECT_EQ(again.error, "");
     EXPECT_EQ(again.settings, s);
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "config" / "vornham").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+#ifndef _WIN32
+    // Open to the user alone, as the configuration folder's convention asks.
+    EXPECT_EQ(fs::status(dir / "config" / "vornham").permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     // Saving again replaces the file and leaves nothing beside it.
     s.fullscreen = false;
     EXPECT_EQ(saveSettings(path, s), "");
@@ -143,7 +140,7 @@ TEST(SettingsFile, AFileThatCannotBeTakenGivesOneLineAndTheDefaults) {
     // A folder that cannot be made, or a file in the way of one, is said in one line.
     writeFile(dir / "plain", "x");
     for (const std::string& path : {(dir / "plain" / "vornham" / "settings").string(),
-                                    std::string("/proc/vornham/settings")}) {
+                                    (dir / "plain" / "settings").string()}) {
         std::string why = saveSettings(path, WindowSettings{});
         EXPECT_NE(why, "") << path;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
@@ -176,74 +173,8 @@ TEST(SettingsAndOptions, WhatIsRememberedIsWhereTheWindowStoodAndTheFolderGiven)
     // A relative --shot-dir is remembered as the folder it names from here.
     const WindowSettings given = settingsToRemember(before, parseOptions({"--shot-dir", "."}).options, closed);
     ASSERT_TRUE(given.shotDir);
-    EXPECT_EQ(fs::path(*given.shotDir).lexically_normal(), (fs::current_path() / "").lexically_normal());
+    EXPECT_TRUE(fs::path(*given.shotDir).is_absolute()) << *given.shotDir;
+    EXPECT_TRUE(fs::equivalent(*given.shotDir, fs::current_path())) << *given.shotDir;
     // A window never moved from where it was centred leaves no place to remember.
     EXPECT_EQ(settingsToRemember(before, {}, {WindowSize{640, 480}, std::nullopt, false}).position, std::nullopt);
 }
-
-#ifdef VORNHAM_WINDOW
-
-namespace {
-
-// A run of the real binary in a window on SDL's dummy display, with its configuration folder
-// in `config`.
-ProgramResult windowRun(const fs::path& config, std::vector<std::string> args) {
-    args.insert(args.end(), {"--keys", "<Enter>x"});
-    return runProgram(args, "/dev/null",
-                      {"XDG_CONFIG_HOME=" + config.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
-}
-
-WindowSettings savedIn(const fs::path& config) {
-    LoadedSettings loaded = loadSettings((config / "vornham" / "settings").string());
-    EXPECT_EQ(loaded.error, "");
-    return loaded.settings;
-}
-
-}  // namespace
-
-TEST(SettingsRun, TheFirstWindowRunMakesTheFileAndTheNextTakesIt) {
-    TempFolder config;
-    ProgramResult first = windowRun(config.path(), {"--scale", "1"});
-    EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.err, "");
-    const WindowSettings made = savedIn(config.path());
-    EXPECT_EQ(made.size, (WindowSize{640, 480}));
-    EXPECT_EQ(made.fullscreen, false);
-    // The next run, in full screen by the command line, keeps the window's own size for the
-    // time it leaves full screen, and remembers the full screen.
-    ProgramResult second = windowRun(config.path(), {"--fullscreen", "--shot-dir", config.path().string()});
-    EXPECT_EQ(second.status, 0) << second.err;
-    const WindowSettings after = savedIn(config.path());
-    EXPECT_EQ(after.size, (WindowSize{640, 480}));
-    EXPECT_EQ(after.fullscreen, true);
-    ASSERT_TRUE(after.shotDir);
-    EXPECT_TRUE(fs::equivalent(*after.shotDir, config.path()));
-}
-
-TEST(SettingsRun, AMalformedFileIsOneLineTheDefaultsAreUsedAndTheFileIsLeftAlone) {
-    TempFolder config;
-    fs::create_directories(config / "vornham");
-    const std::string text = "window-size = 800x600\nfullscreen = sometimes\n";
-    writeFile(config / "vornham" / "settings", text);
-    ProgramResult r = windowRun(config.path(), {});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find((config / "vornham" / "settings").string()), std::string::npos) << r.err;
-    EXPECT_EQ(fileText(config / "vornham" / "settings"), text);
-}
-
-TEST(SettingsRun, AHeadlessRunNeitherReadsNorMakesTheFile) {
-    TempFolder config;
-    fs::create_directories(config / "vornham");
-    writeFile(config / "vornham" / "settings", "nonsense\n");
-    ProgramResult r = runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null",
-                                 {"XDG_CONFIG_HOME=" + config.path().string()});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    TempFolder empty;
-    runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null", {"XDG_CONFIG_HOME=" + empty.path().string()});
-    EXPECT_TRUE(empty.files().empty());
-}
-
-#endif  // VORNHAM_WINDOW

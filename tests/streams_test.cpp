@@ -1,5 +1,6 @@
 // Which standard streams count as redirected: files, pipes and sockets do, the console does
 // not, and neither does the session's log that the service manager names in JOURNAL_STREAM.
+// Each case puts a stream of its kind in the place of this process's standard output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +70,26 @@ Descriptor terminalEnd() {
 
 Descriptor nullDevice() { return Descriptor(open("/dev/null", O_WRONLY)); }
 
+// Whether standard output counts as redirected while it is `fd` (closed when -1) and
+// JOURNAL_STREAM says `journal` (unset when nullptr); the test's own streams and environment
+// are put back afterwards.
+bool outputRedirectedAs(int fd, const char* journal) {
+    const int saved = dup(STDOUT_FILENO);
+    const char* before = std::getenv("JOURNAL_STREAM");
+    const std::string kept = before ? before : "";
+    if (journal) setenv("JOURNAL_STREAM", journal, 1);
+    else unsetenv("JOURNAL_STREAM");
+    std::fflush(stdout);
+    if (fd >= 0) dup2(fd, STDOUT_FILENO);
+    else close(STDOUT_FILENO);
+    const bool redirected = standardStreams().outputRedirected;
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    if (before) setenv("JOURNAL_STREAM", kept.c_str(), 1);
+    else unsetenv("JOURNAL_STREAM");
+    return redirected;
+}
+
 }  // namespace
 
 TEST(StandardStreams, FilesPipesAndSocketsAreRedirectedTheConsoleIsNot) {
@@ -84,12 +106,9 @@ TEST(StandardStreams, FilesPipesAndSocketsAreRedirectedTheConsoleIsNot) {
     };
     for (const auto& c : cases) {
         Descriptor d = c.make();
-        EXPECT_EQ(isRedirected(d.fd(), nullptr), c.redirected) << c.kind;
+        EXPECT_EQ(outputRedirectedAs(d.fd(), nullptr), c.redirected) << c.kind;
     }
-    Descriptor closed = fileEnd();
-    const int number = dup(closed.fd());
-    close(number);
-    EXPECT_FALSE(isRedirected(number, nullptr)) << "a closed descriptor";
+    EXPECT_FALSE(outputRedirectedAs(-1, nullptr)) << "a closed descriptor";
 }
 
 TEST(StandardStreams, TheSessionLogNamedInJournalStreamCountsAsTheConsole) {
@@ -97,17 +116,17 @@ TEST(StandardStreams, TheSessionLogNamedInJournalStreamCountsAsTheConsole) {
     Descriptor other = socketEnd();
     Descriptor file = fileEnd();
     const std::string name = journalName(log.fd());
-    EXPECT_FALSE(isRedirected(log.fd(), name.c_str()));
+    EXPECT_FALSE(outputRedirectedAs(log.fd(), name.c_str()));
     // Another stream of the same kind is still redirected, and so is a file or pipe.
-    EXPECT_TRUE(isRedirected(other.fd(), name.c_str()));
-    EXPECT_TRUE(isRedirected(file.fd(), name.c_str()));
-    EXPECT_FALSE(isRedirected(file.fd(), journalName(file.fd()).c_str()));
+    EXPECT_TRUE(outputRedirectedAs(other.fd(), name.c_str()));
+    EXPECT_TRUE(outputRedirectedAs(file.fd(), name.c_str()));
+    EXPECT_FALSE(outputRedirectedAs(file.fd(), journalName(file.fd()).c_str()));
     // A value that does not name exactly one device and inode names nothing.
     const std::string device = name.substr(0, name.find(':'));
     const std::string inode = name.substr(name.find(':') + 1);
     for (const std::string& bad : {std::string(""), device, ":" + inode, device + ":",
                                    device + ":" + inode + "x", " " + name, device + ":-" + inode,
                                    device + ":" + inode + ":" + inode, inode + ":" + device}) {
-        EXPECT_TRUE(isRedirected(log.fd(), bad.c_str())) << "'" << bad << "'";
+        EXPECT_TRUE(outputRedirectedAs(log.fd(), bad.c_str())) << "'" << bad << "'";
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,11 +17,24 @@
 // other never share one.
 class TempFolder {
 public:
+#ifdef _WIN32
+    // Windows has no mkdtemp: random names until one is not taken (making it fails if it is).
+    TempFolder() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto name = std::filesystem::temp_directory_path() /
+                              ("vornham-" + std::to_string(random()));
+            if (std::filesystem::create_directory(name)) path_ = name;
+        }
+        if (path_.empty()) throw std::runtime_error("no temporary folder");
+    }
+#else
     TempFolder() {
         std::string name = (std::filesystem::temp_directory_path() / "vornham-XXXXXX").string();
         if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
         path_ = name;
     }
+#endif
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {

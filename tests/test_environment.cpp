@@ -1,32 +1,32 @@
 // What every test process sets up first: a configuration folder of its own, so that the window
-// runs the tests make remember their settings there and never in the user's.
+// runs the tests make remember their settings there and never in the user's. (The Windows
+// window remembers nothing, and its tests start no program.)
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include <memory>
+
+#include "temp_folder.h"
 
 namespace {
 
 class OwnConfigurationFolder : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string name = (std::filesystem::temp_directory_path() / "vornham-config-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
-        folder_ = name;
-        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        folder_ = std::make_unique<TempFolder>();
+        setenv("XDG_CONFIG_HOME", folder_->path().c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { folder_.reset(); }
 
 private:
-    std::filesystem::path folder_;
+    std::unique_ptr<TempFolder> folder_;
 };
 
 const ::testing::Environment* const registered =
     ::testing::AddGlobalTestEnvironment(new OwnConfigurationFolder);
 
 }  // namespace
+
+#endif  // _WIN32

@@ -28,14 +28,14 @@
 
 #include "platform/frame.h"
 #include "platform/gamepad.h"
+#include "platform/icon.h"
 #include "platform/key_queue.h"
 #include "platform/keymap.h"
 #include "platform/png.h"
+#include "platform/scaler.h"
+#include "platform/screenshot_name.h"
 #include "platform/scripted_platform.h"
 #include "platform/sdl/bell.h"
-#include "platform/sdl/icon.h"
-#include "platform/sdl/scaler.h"
-#include "platform/sdl/screenshot_name.h"
 #include "platform/sdl/window.h"
 #include "services/screen.h"
 #include "temp_folder.h"
@@ -238,6 +238,7 @@ TEST(ScreenshotPath, NamesByTheSecondAndCountsWithinIt) {
     std::set<std::string> taken;
     auto isTaken = [&](const std::string& p) { return taken.count(p) > 0; };
     EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503.png");
+    EXPECT_EQ(screenshotPath("", t, isTaken), "vornham-20240307-090503.png");  // the page's
     taken.insert("shots/vornham-20240307-090503.png");
     EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-2.png");
     taken.insert("shots/vornham-20240307-090503-2.png");

@@ -1,13 +1,11 @@
 // The in-memory back end.
 #include "platform/headless/headless_platform.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
+#include "platform/host.h"
 #include "platform/stop_signals.h"
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(options) {}
@@ -62,10 +60,8 @@ InputByte HeadlessPlatform::readInputByte() {
     if (!options_.programStreams) return InputByte::endOfInput();
     // Waits in short slices so that a stop signal ends the run like the x key.
     for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&input, 1, 100);
+        const bool ready = standardInputReady(100);
         if (stopRequested()) return InputByte::quitRun();
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready != 0) return readStandardInput();
+        if (ready) return readStandardInput();
     }
 }

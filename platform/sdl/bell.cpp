@@ -3,33 +3,16 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/bell_tone.h"
+
 namespace {
 
-constexpr int TONE_HZ = 800;
-constexpr int TONE_MS = 200;
-constexpr std::int16_t AMPLITUDE = 6000;
 // Long enough for the device's own buffer to drain after the last queued sample.
 constexpr int DRAIN_MS = 150;
 constexpr int LOOK_MS = 10;
-
-// The beep at `rate` samples a second, mono. The first and last millisecond ramp so that
-// the start and end do not click louder than the tone.
-std::vector<std::int16_t> squareWave(int rate) {
-    const int samples = rate * TONE_MS / 1000;
-    const int ramp = rate / 1000;
-    std::vector<std::int16_t> wave(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        const bool high = (static_cast<long>(i) * TONE_HZ * 2 / rate) % 2 == 0;
-        const int edge = std::min({i, samples - 1 - i, ramp});
-        const int level = ramp > 0 ? AMPLITUDE * edge / ramp : AMPLITUDE;
-        wave[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(high ? level : -level);
-    }
-    return wave;
-}
 
 // Sleeps in short steps until `done` holds or `stop` is set.
 template <typename Done>
@@ -51,7 +34,7 @@ bool sdlBeep(const std::atomic<bool>& stop) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    std::vector<std::int16_t> wave = squareWave(have.freq);
+    std::vector<std::int16_t> wave = bellTone(have.freq);
     SDL_QueueAudio(device, wave.data(), static_cast<Uint32>(wave.size() * sizeof wave[0]));
     SDL_PauseAudioDevice(device, 0);
     waitUntil(stop, [device] { return SDL_GetQueuedAudioSize(device) == 0; });

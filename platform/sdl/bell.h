@@ -1,4 +1,4 @@
-// The bell: a short square-wave beep like the PC speaker's, through SDL audio. Each beep plays
+// The bell: the shared beep (bell_tone.h) through SDL audio. Each beep plays
 // on a thread of its own, which opens the sound device, plays the beep and closes the device
 // again: opening a sound system can take a tenth of a second, and the game never waits for it.
 // A run that never beeps never touches the sound system, and a quiet run keeps no audio

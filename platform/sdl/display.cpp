@@ -6,8 +6,8 @@
 #include <span>
 
 #include "platform/frame.h"
-#include "platform/sdl/icon.h"
-#include "platform/sdl/notice.h"
+#include "platform/icon.h"
+#include "platform/notice.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/picture.h"
-#include "platform/sdl/scaler.h"
+#include "platform/scaler.h"
 #include "platform/sdl/window_platform.h"
 
 struct DisplaySettings {

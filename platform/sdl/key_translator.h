@@ -15,13 +15,6 @@
 #include "platform/platform.h"
 #include "platform/typing.h"
 
-// What one host event asks of the window.
-struct WindowAction {
-    enum class Kind { key, screenshot, toggleFullscreen };
-    Kind kind = Kind::key;
-    KeyEvent key;
-};
-
 class KeyTranslator {
 public:
     // Appends what a key-down, key-up or text-input event means; other events mean nothing.

@@ -1,11 +1,7 @@
 // The window back end's platform.
 #include "platform/sdl/window.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,7 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/png.h"
-#include "platform/sdl/screenshot_name.h"
+#include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -291,10 +287,7 @@ StreamFacts WindowPlatform::streams() { return options_.streams; }
 // a close) meanwhile. Closing the window or a stop signal ends the run.
 InputByte WindowPlatform::readInputByte() {
     for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&input, 1, static_cast<int>(BRIEF_WAIT.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready != 0) return readStandardInput();
+        if (standardInputReady(static_cast<int>(BRIEF_WAIT.count()))) return readStandardInput();
         drainEvents();
         if (endRequested()) return InputByte::quitRun();
     }

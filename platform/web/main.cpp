@@ -1,27 +1,42 @@
 // The page's program: the options of the page address (passed in as arguments, as on the
-// command line), one run of the game on the web back end, and the page told that it ended.
+// command line), one run of the game on the web back end, the run's keys written down for
+// the page's link to it, and the page told that it ended.
 #include <emscripten.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
 #include "game/flow.h"
+#include "platform/recording_platform.h"
+#include "platform/script.h"
 #include "platform/scripted_platform.h"
+#include "platform/web/page_controls.h"
 #include "platform/web/web_platform.h"
 
 namespace {
 
+// clang-format off
 EM_JS(void, showEnd, (int status, const char* problem), {
     vornhamPage.ended(status, UTF8ToString(problem));
 });
+EM_JS(void, noteStart, (const char* clock), { vornhamPage.started(UTF8ToString(clock)); });
+EM_JS(void, noteKeys, (const char* notation), { vornhamPage.keysTaken(UTF8ToString(notation)); });
+// clang-format on
 
+// The run goes through a recorder, as with --record, so that the page knows the keys taken
+// since the start and the clock reading at the start: the two halves of a link to the run.
 void runOnce(const Options& options) {
     auto page = std::make_unique<WebPlatform>();
+    PageControls controls(*page);
     auto platform = std::make_unique<ScriptedPlatform>(
         *page, ScriptedRun{options.script, options.clock}, skipShot);
-    auto machine = std::make_unique<Machine>(*platform);
+    noteStart(clockNotation(platform->timeOfDay()).c_str());
+    RecordingPlatform recorder(*platform,
+                               [](std::string_view text) { noteKeys(std::string(text).c_str()); });
+    auto machine = std::make_unique<Machine>(recorder);
     startProgram(*machine);
 }
 

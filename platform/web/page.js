@@ -1,10 +1,12 @@
 // The page's side of the web back end: the options of the page address, the canvas, the key
-// wait, the clock, the bell and the end of the run. Placed before the compiled program's own
-// start-up code, so it sets Module's arguments before main reads them.
+// wait, the clock, the bell and the end of the run; the picture (picture.js) and the other
+// controls (controls.js) are started from here. Placed, after those two, before the compiled
+// program's own start-up code, so it sets Module's arguments before main reads them.
 //
 // Browser glue state (the one mutable state outside the program's Machine, kept here because
-// the browser calls back into it): the pending key wait, the audio context, and a few facts
-// about the run that window.vornham reports to tests and to the curious.
+// the browser calls back into it): the pending key wait, the audio context, the picture's
+// fit, the controls' held buttons and the run's keys, and a few facts about the run that
+// window.vornham reports to tests and to the curious.
 
 Module['arguments'] = (() => {
   const params = new URLSearchParams(location.search);
@@ -25,6 +27,7 @@ const vornhamPage = {
   showFrame(heap, address) {
     const pixels = new Uint8ClampedArray(heap.buffer, address, this.canvas.width * this.canvas.height * 4);
     this.canvas.getContext('2d').putImageData(new ImageData(pixels, this.canvas.width), 0, 0);
+    vornhamPicture.draw();
     if (this.facts.presents++ === 0) this.facts.firstFrameMs = performance.now();
   },
 
@@ -68,9 +71,42 @@ const vornhamPage = {
     const context = this.canvas.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    this.status.textContent = problem ? 'Cannot start: ' + problem : 'Press F5 to play again';
+    vornhamPicture.draw();
+    const again = vornhamControls.touchScreen ? 'Reload the page to play again' : 'Press F5 to play again';
+    this.say(problem ? 'Cannot start: ' + problem : again);
+  },
+
+  say(text) {
+    this.status.textContent = text;
+  },
+
+  // The run's start: the clock reading it began with; then each key it takes, in the key
+  // notation, as --record writes them.
+  started(clock) {
+    vornhamControls.clock = clock;
+  },
+  keysTaken(notation) {
+    vornhamControls.keys += notation;
+  },
+
+  // The run's PageControls (0 once the run is over), the line for a pad's first use, a
+  // screenshot to download, and where the picture goes.
+  attach(controls) {
+    vornhamControls.program = controls;
+    if (controls) vornhamControls.samplePadsSoon();
+  },
+  padHint(text) {
+    this.say(text);
+  },
+  download(name, bytes) {
+    vornhamControls.download(name, bytes);
+  },
+  placePicture(fit) {
+    vornhamPicture.place(fit);
   },
 };
+
+Module['onRuntimeInitialized'] = () => vornhamPicture.started();
 
 window.vornham = {
   // The canvas as 640 x 350 RGBA bytes, before any scaling.
@@ -79,6 +115,16 @@ window.vornham = {
     return vornhamPage.canvas.getContext('2d').getImageData(0, 0, width, height).data;
   },
   state: () => Object.assign({}, vornhamPage.facts),
+  // The picture's place ({x, y, width, height, across, down}, device pixels) and its
+  // whole-number enlargement, before the smooth step.
+  fit: () => vornhamPicture.fit,
+  enlarged: () => vornhamPicture.enlarged,
+  // The run so far as the page's link gives it.
+  link: () => vornhamControls.link(),
 };
 
-vornhamPage.canvas.focus();
+vornhamPicture.watch();
+vornhamControls.listen();
+document.getElementById('view').focus();
+// After one visit the page plays with the network off (sw.js).
+if ('serviceWorker' in navigator) addEventListener('load', () => navigator.serviceWorker.register('sw.js'));

@@ -92,6 +92,7 @@ void WebPlatform::enqueue(const KeyEvent& key) {
 
 // Only changed pictures come here.
 void WebPlatform::present(const Picture& picture) {
+    shown_ = picture;
     convertFrame(picture, pixels_, PixelOrder::rgbaBytes);
     showFrame(pixels_.data());
 }

@@ -35,6 +35,11 @@ public:
     // Nothing is redirected here: always the end of input.
     InputByte readInputByte() override;
 
+    // A key from the page's other controls (pads, on-screen keys), queued as typed keys are.
+    void hostKey(const KeyEvent& key) { enqueue(key); }
+    // The picture the canvas shows, for the page's screenshot; nullptr before the first.
+    const Picture* shown() const { return shown_ ? &*shown_ : nullptr; }
+
 private:
     static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
@@ -44,6 +49,7 @@ private:
     DomKeyReader reader_;
     KeyQueue queue_;
     bool waitedForKeys_ = false;
+    std::optional<Picture> shown_;
     std::vector<std::uint32_t> pixels_;
     std::string outputLine_;
 };

@@ -1,6 +1,7 @@
-// Prints the browser build's figures: download size (gzip), time from page load to the first
-// frame in headless Chromium, and the CPU the page uses while the game waits for a key.
-// Asserts nothing; run by hand: node tests/web/figures.mjs
+// Prints the browser build's figures: the size (gzip) of everything a first visit loads, its
+// service worker's fetches included; the time from page load to the first frame in headless
+// Chromium, from the network and from the service worker's cache; and the CPU the page uses
+// while the game waits for a key. Asserts nothing; run by hand: node tests/web/figures.mjs
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -84,18 +85,49 @@ async function idleFigure(site) {
   }
 }
 
+async function firstFrames(page, address, times) {
+  const firsts = [];
+  for (let i = 0; i < times; i++) {
+    await page.goto(address);
+    await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
+    firsts.push(await page.evaluate(() => window.vornham.state().firstFrameMs));
+  }
+  return firsts.map((ms) => ms.toFixed(0)).join(', ');
+}
+
+// Each first visit in a profile of its own; then visits that the service worker serves.
 async function firstFrameFigure(site) {
   const browser = await launchBrowser();
   try {
-    const firsts = [];
+    const fresh = [];
     for (let i = 0; i < 5; i++) {
-      const page = await browser.newPage();
-      await page.goto(pageAddress(site.origin));
-      await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
-      firsts.push(await page.evaluate(() => window.vornham.state().firstFrameMs));
-      await page.close();
+      const context = await browser.newContext();
+      fresh.push(await firstFrames(await context.newPage(), pageAddress(site.origin), 1));
+      await context.close();
     }
-    return `first frame after navigation start: ${firsts.map((ms) => ms.toFixed(0)).join(', ')} ms`;
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(pageAddress(site.origin));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cached = await firstFrames(page, pageAddress(site.origin), 5);
+    return `first frame after navigation start: first visits ${fresh.join(', ')} ms; ` +
+      `from the service worker's cache ${cached} ms`;
+  } finally {
+    await browser.close();
+  }
+}
+
+// What one first visit loads, until its service worker has filled its cache.
+async function downloadFigure(site) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.goto(pageAddress(site.origin));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const sizes = site.served.map((file) => [file, gzipKiB(file)]);
+    const total = sizes.reduce((sum, [, kib]) => sum + kib, 0);
+    return `gzip of everything a first visit loads: ${total.toFixed(1)} KiB (` +
+      sizes.map(([file, kib]) => `${file} ${kib.toFixed(1)}`).join(', ') + ')';
   } finally {
     await browser.close();
   }
@@ -103,11 +135,9 @@ async function firstFrameFigure(site) {
 
 const site = await serveBuild();
 try {
-  const [js, wasm, html] = [gzipKiB('vornham.js'), gzipKiB('vornham.wasm'), gzipKiB('index.html')];
-  console.log(`gzip: vornham.js ${js.toFixed(1)} KiB, vornham.wasm ${wasm.toFixed(1)} KiB, ` +
-    `index.html ${html.toFixed(1)} KiB; all ${(js + wasm + html).toFixed(1)} KiB`);
+  console.log(await downloadFigure(site));
   console.log(await idleFigure(site));
   console.log(await firstFrameFigure(site));
 } finally {
-  site.server.close();
+  site.stop();
 }

@@ -2,40 +2,60 @@
 // headless Chromium from the system, the canvas read back, and the headless build's shot of
 // the same keys for comparison.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import { decodePng } from './png.mjs';
 
-const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web'));
 export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
 export const CLOCK = '12:00:00.00';
 export const WIDTH = 640;
 export const HEIGHT = 350;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
-// Serves the build's files, and nothing else, on 127.0.0.1 at a port of the system's choice.
-export async function serveBuild() {
+// Serves the build's files (from `folder`, build-web/ unless told), and nothing else, on
+// 127.0.0.1 at a port of the system's choice, as a web server does: each file with a tag of
+// its content, to be checked again before every use ("no-cache"), and "not modified" to a
+// request that has the file's present tag. stop() also ends the connections kept open;
+// `served` lists the names of the files sent whole, in order.
+export async function serveBuild(folder = WEB_DIR) {
+  const served = [];
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
     const type = TYPES[extname(name)];
-    const path = join(WEB_DIR, name);
-    if (!type || dirname(path) !== WEB_DIR) return response.writeHead(404).end();
+    const path = join(folder, name);
+    if (!type || dirname(path) !== folder) return response.writeHead(404).end();
+    let body;
     try {
-      const body = readFileSync(path);
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+      body = readFileSync(path);
     } catch {
-      response.writeHead(404).end();
+      return response.writeHead(404).end();
     }
+    const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag };
+    if (request.headers['if-none-match'] === tag) return response.writeHead(304, headers).end();
+    response.writeHead(200, headers).end(body);
+    served.push(name.slice(1));
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+  const stop = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { server, stop, served, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
 function findOnPath(names) {
@@ -60,11 +80,37 @@ export function launchBrowser() {
     headless: true, args });
 }
 
+// For a file of tests: the build served and one Chromium, started before its tests and
+// stopped after them; `site` and `browser` are set while the tests run.
+export function servedToChromium() {
+  const lab = { site: null, browser: null };
+  before(async () => {
+    lab.site = await serveBuild();
+    lab.browser = await launchBrowser();
+  });
+  after(async () => {
+    await lab.browser?.close();
+    lab.site?.stop();
+  });
+  return lab;
+}
+
 export function pageAddress(origin, { keys, clock = CLOCK } = {}) {
   const params = new URLSearchParams();
   if (clock !== null) params.set('clock', clock);
   if (keys !== undefined) params.set('keys', keys);
   return `${origin}/?${params}`;
+}
+
+// A new context (its own profile: storage, service workers) with a page at `address`, once
+// the game waits there.
+export async function openGame(browser, address, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(address);
+  await waitUntilIdle(page);
+  return { context, page, errors, close: () => context.close() };
 }
 
 // The game waits for a key with nothing queued and nothing left of the address's script.
@@ -94,18 +140,34 @@ export async function canvasFrame(page) {
   return new Uint8Array(Buffer.from(encoded, 'base64'));
 }
 
-// The headless build's shot after `keys` at the given frozen clock, as RGBA bytes.
-export function headlessFrame(keys, clock = CLOCK) {
+// The headless build's shot after `keys` at the given frozen clock: the PNG file's bytes.
+export function headlessShot(keys, clock = CLOCK) {
   const folder = mkdtempSync(join(tmpdir(), 'vornham-web-'));
   try {
     const shot = join(folder, 'shot.png');
     execFileSync(BINARY, ['--headless', '--clock', clock, '--keys', `${keys}<shot:${shot}>`], { stdio: 'ignore' });
-    const { width, height, rgba } = decodePng(readFileSync(shot));
-    if (width !== WIDTH || height !== HEIGHT) throw new Error(`headless shot is ${width} x ${height}`);
-    return rgba;
+    return readFileSync(shot);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The same shot as RGBA bytes.
+export function headlessFrame(keys, clock = CLOCK) {
+  const { width, height, rgba } = decodePng(headlessShot(keys, clock));
+  if (width !== WIDTH || height !== HEIGHT) throw new Error(`headless shot is ${width} x ${height}`);
+  return rgba;
+}
+
+// The keys of the page's link to its run so far, and its clock.
+export async function linkedRun(page) {
+  const link = new URL(await page.evaluate(() => window.vornham.link()));
+  return { link, keys: link.searchParams.get('keys'), clock: link.searchParams.get('clock') };
+}
+
+// The canvas is, pixel for pixel, the headless build's shot after `keys` at `clock`.
+export async function assertShows(page, keys, clock = CLOCK) {
+  assert.equal(difference(await canvasFrame(page), headlessFrame(keys, clock)), null, `after ${keys}`);
 }
 
 // Where two RGBA frames differ: how many pixels, and the first of them; null when they agree.

@@ -3,39 +3,15 @@
 // for the same keys and clock; and the page's own duties (keys kept from the browser, the
 // end of the run, bad options, the browser's clock, drawing only changes).
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
-  waitUntilIdle,
+  assertShows, canvasFrame, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
-let browser;
-let site;
+const lab = servedToChromium();
 
-before(async () => {
-  site = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
-async function openGame(address, contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  const errors = collectErrors(page);
-  await page.goto(address);
-  await waitUntilIdle(page);
-  return { page, errors, close: () => context.close() };
-}
-
-async function assertShows(page, keys, clock) {
-  const problem = difference(await canvasFrame(page), headlessFrame(keys, clock));
-  assert.equal(problem, null, `after ${keys}`);
-}
+const openGame = (address, contextOptions) => openGameIn(lab.browser, address, contextOptions);
 
 // The page's answer to a key press: false when the game took it from the browser.
 function browserMayHandle(page, code, key) {
@@ -44,14 +20,14 @@ function browserMayHandle(page, code, key) {
 }
 
 test('the room after the intro matches the headless build', async () => {
-  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   await assertShows(game.page, '<Enter>');
   assert.deepEqual(game.errors, []);
   await game.close();
 });
 
 test('walking with the arrow keys and opening the briefcase match the headless build', async () => {
-  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   await game.page.keyboard.press('ArrowUp');
   await game.page.keyboard.press('ArrowLeft');
   await waitUntilIdle(game.page);
@@ -64,7 +40,7 @@ test('walking with the arrow keys and opening the briefcase match the headless b
 });
 
 test('typing at the intro, Alt codes on the keypad included, matches the headless build', async () => {
-  const game = await openGame(pageAddress(site.origin));
+  const game = await openGame(pageAddress(lab.site.origin));
   await game.page.keyboard.type('Ab1');
   await game.page.keyboard.down('Alt');
   for (const digit of '130') await game.page.keyboard.press(`Numpad${digit}`);
@@ -76,24 +52,24 @@ test('typing at the intro, Alt codes on the keypad included, matches the headles
 
 test('every key of the address script is taken, in order', async () => {
   const keys = '<Enter><Right><Up><Up>b<Right><Right>';
-  const game = await openGame(pageAddress(site.origin, { keys }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys }));
   await assertShows(game.page, keys);
   await game.close();
 });
 
 test('without a clock in the address the browser clock seeds the pictures', async () => {
   // The briefcase's first picture is drawn with clock-seeded random numbers.
-  const context = await browser.newContext({ timezoneId: 'UTC' });
+  const context = await lab.browser.newContext({ timezoneId: 'UTC' });
   const page = await context.newPage();
   await page.clock.setFixedTime(new Date('2024-03-01T09:41:27.350Z'));
-  await page.goto(pageAddress(site.origin, { keys: '<Enter>b', clock: null }));
+  await page.goto(pageAddress(lab.site.origin, { keys: '<Enter>b', clock: null }));
   await waitUntilIdle(page);
   await assertShows(page, '<Enter>b', '09:41:27.35');
   await context.close();
 });
 
 test("the game's keys stay with the game until it ends, then go back to the browser", async () => {
-  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   for (const [code, key] of [['F5', 'F5'], ['Tab', 'Tab'], ['Backspace', 'Backspace'], ['PageDown', 'PageDown']])
     assert.equal(await browserMayHandle(game.page, code, key), false, `${code} while the game runs`);
   assert.equal(await browserMayHandle(game.page, 'CapsLock', 'CapsLock'), true, 'Caps Lock is no key of the game');
@@ -110,14 +86,14 @@ test("the game's keys stay with the game until it ends, then go back to the brow
 });
 
 test('bad options in the address are reported and the game does not start', async () => {
-  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>', clock: '25:00:00.00' }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>', clock: '25:00:00.00' }));
   assert.equal((await game.page.evaluate(() => window.vornham.state())).presents, 0);
   assert.match(await game.page.textContent('#status'), /^Cannot start: --clock/);
   await game.close();
 });
 
 test('while the game waits the canvas is not drawn again', async () => {
-  const game = await openGame(pageAddress(site.origin, { keys: '<Enter>' }));
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   const before = (await game.page.evaluate(() => window.vornham.state())).presents;
   // Long enough for the back end's short waits (half a second) to run out and be polled again.
   await game.page.waitForTimeout(1500);

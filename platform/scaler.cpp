@@ -1,24 +1,8 @@
-// The letterbox and the area-averaging scaler.
-#include "platform/sdl/scaler.h"
+// The area-averaging scaler.
+#include "platform/scaler.h"
 
 #include <algorithm>
 #include <cstring>
-
-Rect letterbox(int width, int height) {
-    Rect r;
-    if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
-        r.h = height;
-        r.w = static_cast<int>((static_cast<long>(height) * 4 + 1) / 3);
-    } else {
-        r.w = width;
-        r.h = static_cast<int>((static_cast<long>(width) * 3 + 2) / 4);
-    }
-    r.w = std::min(r.w, width);
-    r.h = std::min(r.h, height);
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
-}
 
 // Destination pixel i covers the source interval [i*S, (i+1)*S) measured in 1/D of a source
 // pixel. Shares come from rounding the running total, so they always sum to exactly 256.

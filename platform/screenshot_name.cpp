@@ -1,5 +1,5 @@
 // Screenshot names.
-#include "platform/sdl/screenshot_name.h"
+#include "platform/screenshot_name.h"
 
 #include <cstdio>
 

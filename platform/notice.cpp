@@ -1,5 +1,5 @@
 // The letterbox notice: the bar, the wrapping, the glyphs.
-#include "platform/sdl/notice.h"
+#include "platform/notice.h"
 
 #include <algorithm>
 #include <string>

@@ -1,13 +1,14 @@
 // A short message drawn in the letterbox beside the 4:3 picture (a saved screenshot, say), for
 // full screen, where the window's title is not to be seen. It never covers the picture: where
-// the bars are too narrow for it, nothing is drawn. Free of SDL.
+// the bars are too narrow for it, nothing is drawn. For any back end that paints its own
+// letterbox.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "platform/sdl/scaler.h"
+#include "platform/fit.h"
 
 // The bar the notice goes in: the one left of the picture when the letterbox is at the sides,
 // else the one above it; empty (w or h 0) when the picture fills the area.

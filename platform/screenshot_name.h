@@ -1,5 +1,6 @@
-// Where the Print Screen key saves: vornham-YYYYMMDD-HHMMSS.png in the screenshot folder,
-// with -2, -3, ... appended when a shot of the same second is already there.
+// The name of a screenshot the player saves (Print Screen in the window, the page's download):
+// vornham-YYYYMMDD-HHMMSS.png in the screenshot folder, with -2, -3, ... appended when a shot
+// of the same second is already there.
 #pragma once
 
 #include <ctime>

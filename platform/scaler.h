@@ -1,24 +1,14 @@
-// Fitting the 640 x 350 frame into a window: the 4:3 letterbox, and a scaler that keeps the
+// Scaling the 640 x 350 frame into the window's 4:3 letterbox (platform/fit.h), keeping the
 // pixels crisp at any size. Each window pixel takes the average of the frame pixels it covers
-// (what an integer pre-scale followed by smooth scaling tends to), so a window pixel inside a
-// frame pixel shows its colour exactly and only the pixels on a boundary are blended.
+// (what the whole-number pre-scale followed by smooth scaling tends to), so a window pixel
+// inside a frame pixel shows its colour exactly and only the pixels on a boundary are blended.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-// The largest 4:3 rectangle centred in a width x height area (the raster is shown on a 4:3
-// screen, its pixels taller than wide).
-Rect letterbox(int width, int height);
+#include "platform/fit.h"
 
 // For one axis, the source pixels each destination pixel covers and their shares in 256ths.
 struct AxisTaps {

@@ -1,7 +1,7 @@
 // The window icon, worked out per pixel from the room view's geometry: a white corner line in
 // the middle, ceiling and floor edges falling away to the sides, the ceiling light blue, the
 // floor light green and the walls in the room's background colour.
-#include "platform/sdl/icon.h"
+#include "platform/icon.h"
 
 #include <cmath>
 

@@ -1,0 +1,215 @@
+// The window on Windows and the picture in it.
+#include "platform/win32/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "platform/frame.h"
+#include "platform/icon.h"
+#include "platform/win32/text.h"
+
+namespace {
+
+constexpr const wchar_t* CLASS_NAME = L"vornham";
+constexpr const wchar_t* TITLE = L"vornham";
+constexpr int BASE_WIDTH = 640;
+constexpr int BASE_HEIGHT = 480;
+constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
+// The desktop's reference density: a display this dense or less gets the 640 x 480 window.
+constexpr int BASE_DPI = 96;
+constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
+
+RECT workArea() {
+    RECT area{0, 0, BASE_WIDTH, BASE_HEIGHT};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// The outer size of a window whose inside is width x height.
+SIZE outerSize(int width, int height) {
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, WINDOWED_STYLE, FALSE, 0);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// With no scale asked for: as many times 640 x 480 as the display's density suggests, but no
+// larger than the usable part of the display.
+int automaticScale() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : BASE_DPI;
+    if (screen) ReleaseDC(nullptr, screen);
+    int scale = std::max(1, static_cast<int>(std::lround(static_cast<double>(dpi) / BASE_DPI)));
+    const RECT area = workArea();
+    while (scale > 1) {
+        const SIZE outer = outerSize(BASE_WIDTH * scale, BASE_HEIGHT * scale);
+        if (outer.cx <= area.right - area.left && outer.cy <= area.bottom - area.top) break;
+        --scale;
+    }
+    return scale;
+}
+
+// The room corner as a window icon: a 32-bit colour bitmap, every pixel opaque.
+HICON makeIcon() {
+    std::vector<std::uint32_t> pixels = roomCornerIcon();
+    HBITMAP colour = CreateBitmap(ICON_SIZE, ICON_SIZE, 1, 32, pixels.data());
+    const std::vector<std::uint8_t> clear(ICON_SIZE * ICON_SIZE / 8, 0);
+    HBITMAP mask = CreateBitmap(ICON_SIZE, ICON_SIZE, 1, 1, clear.data());
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = colour && mask ? CreateIconIndirect(&info) : nullptr;
+    if (colour) DeleteObject(colour);
+    if (mask) DeleteObject(mask);
+    return icon;
+}
+
+bool registerClass(WNDPROC procedure) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = CLASS_NAME;
+    // No background brush: every paint covers the whole window, so erasing would only flicker.
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& settings,
+                                                 WNDPROC procedure, void* owner,
+                                                 std::string& error) {
+    if (!registerClass(procedure)) {
+        error = lastErrorText();
+        return nullptr;
+    }
+    const int scale = settings.scale > 0 ? settings.scale : automaticScale();
+    const SIZE outer = outerSize(BASE_WIDTH * scale, BASE_HEIGHT * scale);
+    const RECT area = workArea();
+    const int x = area.left + std::max(0L, (area.right - area.left - outer.cx) / 2);
+    const int y = area.top + std::max(0L, (area.bottom - area.top - outer.cy) / 2);
+    HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, x, y, outer.cx, outer.cy,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), owner);
+    if (!window) {
+        error = lastErrorText();
+        return nullptr;
+    }
+    std::unique_ptr<Win32Display> display(new Win32Display(window));
+    if (settings.fullscreen) display->toggleFullscreen();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    return display;
+}
+
+Win32Display::Win32Display(HWND window)
+    : window_(window),
+      icon_(makeIcon()),
+      frame_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
+      scaler_(SCREEN_WIDTH, SCREEN_HEIGHT) {
+    windowed_.length = sizeof windowed_;
+    if (icon_) {
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+}
+
+Win32Display::~Win32Display() {
+    DestroyWindow(window_);
+    if (icon_) DestroyIcon(icon_);
+}
+
+// Only pictures that changed come here: the scripted layer compares.
+void Win32Display::show(const Picture& picture) {
+    if (shown_)
+        *shown_ = picture;
+    else
+        shown_ = std::make_unique<Picture>(picture);
+    convertFrame(*shown_, std::span<std::uint32_t>(frame_));
+    draw();
+}
+
+void Win32Display::resized() {
+    if (shown_) draw();
+}
+
+// A minimised window has no inside and draws nothing; it is drawn again when it comes back.
+void Win32Display::draw() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0 || !shown_) return;
+    bufferWidth_ = width;
+    bufferHeight_ = height;
+    buffer_.assign(static_cast<std::size_t>(width) * height, packColor(rgbOf(shown_->borderColor)));
+    const Rect picture = letterbox(width, height);
+    scaler_.scale(frame_.data(),
+                  buffer_.data() + static_cast<std::size_t>(picture.y) * width + picture.x,
+                  static_cast<std::size_t>(width), picture.w, picture.h);
+    HDC dc = GetDC(window_);
+    if (!dc) return;
+    blit(dc);
+    ReleaseDC(window_, dc);
+}
+
+// The back buffer's words, 0xAARRGGBB, are what a 32-bit GDI bitmap holds (alpha unused).
+void Win32Display::blit(HDC dc) {
+    if (buffer_.empty()) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bufferWidth_;
+    info.bmiHeader.biHeight = -bufferHeight_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(bufferWidth_), static_cast<DWORD>(bufferHeight_),
+                      0, 0, 0, static_cast<UINT>(bufferHeight_), buffer_.data(), &info,
+                      DIB_RGB_COLORS);
+}
+
+// The back buffer is the picture at the window's size unless a resize has not reached it.
+void Win32Display::paint() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const bool current = bufferWidth_ == client.right && bufferHeight_ == client.bottom;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    if (dc && current) blit(dc);
+    EndPaint(window_, &ps);
+    if (!current) resized();
+}
+
+// Full screen is a window without a frame covering the monitor the window is on; switching
+// back puts the window where it was.
+void Win32Display::toggleFullscreen() {
+    if (fullscreen_) {
+        SetWindowLongPtrW(window_, GWL_STYLE, WINDOWED_STYLE | WS_VISIBLE);
+        SetWindowPlacement(window_, &windowed_);
+        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        fullscreen_ = false;
+        return;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowPlacement(window_, &windowed_) ||
+        !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const DWORD visible = GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongPtrW(window_, GWL_STYLE, FULLSCREEN_STYLE | visible);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    fullscreen_ = true;
+}
+
+void Win32Display::announce(const std::string& message, TimePoint now) {
+    SetWindowTextW(window_, (std::wstring(TITLE) + L" - " + widen(message)).c_str());
+    titleBackAt_ = now + MESSAGE_TIME;
+}
+
+void Win32Display::settle(TimePoint now) {
+    if (!titleBackAt_ || now < *titleBackAt_) return;
+    SetWindowTextW(window_, TITLE);
+    titleBackAt_.reset();
+}

@@ -1,0 +1,118 @@
+// Installable and offline: the manifest and its icons, the page reaching its first frame with
+// the network off after one visit, and a new build replacing the cached one.
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  WEB_DIR, canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
+  waitUntilIdle,
+} from './harness.mjs';
+
+let browser;
+let folder;
+
+before(async () => {
+  browser = await launchBrowser();
+  // A copy of the build of its own, so that a test can make a "new build" of it.
+  folder = mkdtempSync(join(tmpdir(), 'vornham-offline-'));
+  cpSync(WEB_DIR, folder, { recursive: true, filter: (path) => !/CMakeFiles|zlib|\.a$|\.ninja/.test(path) });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// The names of the page's caches once its service worker has filled one and taken the page.
+async function cachesWhenReady(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  return page.evaluate(() => caches.keys());
+}
+
+// Waits until the page's caches are just `names` (waitForFunction does not wait for promises).
+async function cachesBecome(page, names) {
+  for (let tries = 0; tries < 300; tries++) {
+    const now = await page.evaluate(() => caches.keys());
+    if (now.join() === names.join()) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`the caches never became ${names}`);
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
+  await waitUntilIdle(page);
+}
+
+test('the manifest names the game, shows it full screen and gives icons that load', async () => {
+  const site = await serveBuild(folder);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pageAddress(site.origin));
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.name, 'vornham');
+  assert.equal(manifest.display, 'fullscreen');
+  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['64x64', '128x128', '256x256']);
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate(async (src) => {
+      const picture = await createImageBitmap(await (await fetch(src)).blob());
+      return `${picture.width}x${picture.height}`;
+    }, icon.src);
+    assert.equal(size, icon.sizes, icon.src);
+  }
+  await context.close();
+  site.stop();
+});
+
+test('after one visit the page starts with the network off', async () => {
+  const site = await serveBuild(folder);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(pageAddress(site.origin, { keys: '<Enter>' }));
+  await waitUntilIdle(page);
+  assert.equal((await cachesWhenReady(page)).length, 1);
+  site.stop();
+  await context.setOffline(true);
+  await page.goto(pageAddress(site.origin, { keys: '<Enter><Up>b' }));
+  await firstFrame(page);
+  assert.equal(difference(await canvasFrame(page), headlessFrame('<Enter><Up>b')), null);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a new build replaces the cached one on the next visit and plays from the one after', async () => {
+  const site = await serveBuild(folder);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pageAddress(site.origin));
+  await waitUntilIdle(page);
+  const [oldCache] = await cachesWhenReady(page);
+  // The new build: another page and, as the build writes it, a worker with another name.
+  const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+  writeFileSync(join(folder, 'sw.js'), worker.replace(oldCache, 'vornham-newbuild'));
+  const html = readFileSync(join(folder, 'index.html'), 'utf8');
+  writeFileSync(join(folder, 'index.html'), html.replace('<title>vornham</title>', '<title>vornham, new</title>'));
+  try {
+    await page.reload();
+    await firstFrame(page);
+    assert.equal(await page.title(), 'vornham', 'the visit that finds the new build plays the old');
+    await cachesBecome(page, ['vornham-newbuild']);
+    site.stop();
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    assert.equal(await page.title(), 'vornham, new');
+  } finally {
+    writeFileSync(join(folder, 'sw.js'), worker);
+    writeFileSync(join(folder, 'index.html'), html);
+  }
+  await context.close();
+});

@@ -1,0 +1,132 @@
+// Playing on a touch screen: the on-screen controls beside or below the picture, taps on them
+// playing as the keys do, a held arrow repeating, the device's own keyboard typing at the
+// prompt through code page 437, a page that stays put; and no controls without a touch screen.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  assertShows, linkedRun, openGame, pageAddress, servedToChromium, waitUntilIdle,
+} from './harness.mjs';
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE_SIDEWAYS = { ...PHONE, viewport: { width: 844, height: 390 } };
+
+const CONTROL = {
+  up: '#arrows [aria-label="Up"]', down: '#arrows [aria-label="Down"]',
+  left: '#arrows [aria-label="Left"]', right: '#arrows [aria-label="Right"]',
+  b: '#keys [data-key="b"]', x: '#keys [data-key="x"]', space: '#keys [data-code="Space"]',
+  enter: '#keys [data-key="Enter"]',
+};
+
+const lab = servedToChromium();
+
+async function tapAll(page, names) {
+  for (const name of names) {
+    await page.tap(CONTROL[name]);
+    await waitUntilIdle(page);
+  }
+}
+
+const boxOf = (page, selector) => page.locator(selector).boundingBox();
+
+function overlap(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+test('on a phone held upright, taps on the controls below the picture play intro, room and briefcase', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
+  const view = await boxOf(game.page, '#view');
+  for (const selector of Object.values(CONTROL)) {
+    const control = await boxOf(game.page, selector);
+    assert.ok(control, `${selector} is shown`);
+    assert.ok(control.y >= view.y + view.height, `${selector} is below the picture`);
+  }
+  await tapAll(game.page, ['enter']);
+  await assertShows(game.page, '<Enter>');
+  await tapAll(game.page, ['up', 'up', 'left', 'down']);
+  await assertShows(game.page, '<Enter><Up><Up><Left><Down>');
+  await tapAll(game.page, ['b', 'right', 'right']);
+  await assertShows(game.page, '<Enter><Up><Up><Left><Down>b<Right><Right>');
+  // Round to Exit, which Space takes, back to the room.
+  await tapAll(game.page, ['left', 'left', 'left', 'space']);
+  await assertShows(game.page, '<Enter><Up><Up><Left><Down>b<Right><Right><Left><Left><Left> ');
+  // The page stayed where it was: no scrolling, no zoom, nothing selected.
+  const still = await game.page.evaluate(() => ({
+    scroll: [scrollX, scrollY], scale: visualViewport.scale, selected: String(getSelection()),
+    touchAction: getComputedStyle(document.body).touchAction, userSelect: getComputedStyle(document.body).userSelect,
+  }));
+  assert.deepEqual(still, { scroll: [0, 0], scale: 1, selected: '', touchAction: 'none', userSelect: 'none' });
+  await tapAll(game.page, ['x']);
+  await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
+  assert.equal(await game.page.textContent('#status'), 'Reload the page to play again');
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('on a phone turned sideways the arrows are left of the picture and the keys right of it', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE_SIDEWAYS);
+  const view = await boxOf(game.page, '#view');
+  for (const name of ['up', 'down', 'left', 'right']) {
+    const arrow = await boxOf(game.page, CONTROL[name]);
+    assert.ok(arrow.x + arrow.width <= view.x, `${name} is left of the picture`);
+  }
+  for (const name of ['b', 'x', 'space', 'enter']) {
+    const key = await boxOf(game.page, CONTROL[name]);
+    assert.ok(key.x >= view.x + view.width, `${name} is right of the picture`);
+  }
+  const viewport = PHONE_SIDEWAYS.viewport;
+  for (const selector of [...Object.values(CONTROL), '#copy-link', '#save-shot']) {
+    const box = await boxOf(game.page, selector);
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+      `${selector} is inside the screen`);
+    if (!selector.startsWith('#copy') && !selector.startsWith('#save')) assert.ok(!overlap(box, view), selector);
+  }
+  await tapAll(game.page, ['right', 'up', 'b']);
+  await assertShows(game.page, '<Enter><Right><Up>b');
+  await game.close();
+});
+
+test('a held on-screen arrow repeats as a held key does, and plays as those keys', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
+  const arrow = await boxOf(game.page, CONTROL.left);
+  const touch = await game.context.newCDPSession(game.page);
+  const point = { x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2 };
+  const started = Date.now();
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await game.page.waitForTimeout(1200);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const held = Date.now() - started;
+  await waitUntilIdle(game.page);
+  const { keys } = await linkedRun(game.page);
+  const lefts = keys.split('<Left>').length - 1;
+  assert.equal(keys, '<Enter>' + '<Left>'.repeat(lefts));
+  // The first at once, then after half a second about eleven a second.
+  assert.ok(lefts >= 3, `${lefts} keys in ${held} ms`);
+  assert.ok(lefts <= 2 + (held - 500) / 90, `${lefts} keys in ${held} ms`);
+  await assertShows(game.page, keys);
+  await game.close();
+});
+
+test("a tap on the picture brings up the device's keyboard, whose typing reaches the prompt through code page 437", async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
+  await game.page.tap('#view');
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), 'typing');
+  // As an on-screen keyboard types: text into the field, with no key events.
+  await game.page.keyboard.insertText('Ab\u00e91');
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, 'Ab<code:130>1');
+  assert.equal(await game.page.inputValue('#typing'), '');
+  // The Type control puts the keyboard away and brings it back.
+  await game.page.tap('#type');
+  assert.notEqual(await game.page.evaluate(() => document.activeElement.id), 'typing');
+  await game.page.tap('#type');
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), 'typing');
+  await game.close();
+});
+
+test('without a touch screen there are no on-screen controls', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin), { viewport: { width: 1280, height: 800 } });
+  for (const selector of Object.values(CONTROL)) assert.equal(await game.page.isVisible(selector), false, selector);
+  assert.equal(await game.page.isVisible('#copy-link'), true);
+  await game.close();
+});
