@@ -23,12 +23,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The best of several timed batches of clears of `bytes` bytes, in nanoseconds per clear;
-// measured once per size. The first use comes at the start of the run, while the processor
-// may still be speeding up: rounds of batches are timed until one brings no gain.
+// The best of several timed batches of clears of `bytes` bytes, in nanoseconds per clear.
+// Measured again at each report, right after the benchmark's own batches, so that both see
+// the machine in the same state (a shared machine has slower spells); the first time rounds
+// of batches are timed until one brings no gain, while the processor may still be speeding
+// up.
 double floorNanoseconds(std::size_t bytes) {
-    static std::map<std::size_t, double> floors;
-    if (auto known = floors.find(bytes); known != floors.end()) return known->second;
+    static std::map<std::size_t, bool> warmed;
     // Aligned as the raster is, so that the floor is a clear of the raster.
     struct alignas(64) Line {
         std::uint8_t bytes[64];
@@ -50,12 +51,13 @@ double floorNanoseconds(std::size_t bytes) {
         return best;
     };
     double best = round();
-    for (int rounds = 1; rounds < 20; ++rounds) {
+    for (int rounds = 1; !warmed[bytes] && rounds < 20; ++rounds) {
         const double next = round();
         if (next > best * 0.99) break;
         best = next;
     }
-    return floors[bytes] = best;
+    warmed[bytes] = true;
+    return best;
 }
 
 constexpr std::size_t RASTER_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
@@ -84,9 +86,10 @@ private:
 // x_floor, and the two times it is the ratio of (best_ns, floor_ns), so a run can be read
 // against another.
 void reportRatio(benchmark::State& state, const BestBatch& timer, std::size_t floorBytes = RASTER_BYTES) {
-    state.counters["x_floor"] = timer.nanoseconds() / floorNanoseconds(floorBytes);
+    const double floor = floorNanoseconds(floorBytes);
+    state.counters["x_floor"] = timer.nanoseconds() / floor;
     state.counters["best_ns"] = timer.nanoseconds();
-    state.counters["floor_ns"] = floorNanoseconds(floorBytes);
+    state.counters["floor_ns"] = floor;
 }
 
 void BM_RasterClearFloor(benchmark::State& state) {
