@@ -20,7 +20,7 @@ void waitUntil(const std::atomic<bool>& stop, Done done) {
     while (!stop && !done()) SDL_Delay(LOOK_MS);
 }
 
-bool sdlBeep(const std::atomic<bool>& stop) {
+bool playBeep(const std::atomic<bool>& stop) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -43,6 +43,14 @@ bool sdlBeep(const std::atomic<bool>& stop) {
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
+}
+
+// The beep on its own thread, which ends with it: SDL keeps data of its own for each thread it
+// is called on (the last error, for one), and frees it by itself only for threads it started.
+bool sdlBeep(const std::atomic<bool>& stop) {
+    const bool heard = playBeep(stop);
+    SDL_TLSCleanup();
+    return heard;
 }
 
 }  // namespace
