@@ -535,6 +535,27 @@ TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
     EXPECT_EQ(shownAt(320, 50), CEILING);
 }
 
+// A new picture with the same border paints and sends only itself; a new border colour paints
+// the bars again.
+TEST_F(WindowTest, ANewPictureLeavesTheBarsAloneUntilTheBorderChanges) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    SDL_SetWindowSize(window(), 1000, 480);
+    platform().nextKey(Wait::briefly);
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    const SDL_Rect bar{0, 0, 100, 480};
+    SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 1, 2, 3));
+    screen->palette[0] = 0;
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(windowPixel(50, 240), (Rgb{1, 2, 3}));
+    EXPECT_EQ(shownAt(100, 175), (Rgb{0, 0, 0}));
+    screen->borderColor = 1;
+    platform().present(*screen);
+    platform().nextKey(Wait::briefly);
+    EXPECT_EQ(windowPixel(50, 240), (Rgb{0, 0, 170}));
+}
+
 // In full screen the title cannot be seen: a saved shot is also said in the bar beside the
 // picture, and never over it.
 TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {

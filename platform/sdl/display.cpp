@@ -227,8 +227,14 @@ void Display::draw(TimePoint now) {
         convertFrame(*shown_, std::span<std::uint32_t>(frame_));
         frameStale_ = false;
     }
-    paint(surface);
-    SDL_UpdateWindowSurface(window_);
+    // Only the picture goes to the screen when the border around it is as it was.
+    const std::optional<Rect> picture = paint(surface);
+    if (picture) {
+        const SDL_Rect area{picture->x, picture->y, picture->w, picture->h};
+        SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    } else {
+        SDL_UpdateWindowSurface(window_);
+    }
     drawnWidth_ = surface->w;
     drawnHeight_ = surface->h;
 }
@@ -240,26 +246,35 @@ SDL_Surface* Display::stagingFor(const SDL_Surface* surface) {
     return staging_.get();
 }
 
-// The picture into the surface: the letterbox border in the border colour, the frame
-// scaled into the rest. Surfaces of another pixel format go through a staging surface.
-void Display::paint(SDL_Surface* surface) {
+// The picture into the surface: the letterbox border in the border colour (with a notice in
+// it), unless the surface holds that border already, and the frame scaled into the rest.
+// Surfaces of another pixel format go through a staging surface. The picture's rectangle
+// when only it was painted.
+std::optional<Rect> Display::paint(SDL_Surface* surface) {
     SDL_Surface* target = takesFrameWords(surface) ? surface : stagingFor(surface);
-    if (!target) return;
+    if (!target) return std::nullopt;
     const Rect picture = letterbox(target->w, target->h);
-    SDL_Rect border[4];
-    const Rgb edge = rgbOf(shown_->borderColor);
-    SDL_FillRects(target, border, borderRects(target->w, target->h, picture, border),
-                  SDL_MapRGB(target->format, edge.r, edge.g, edge.b));
+    const Border border{surface, target->w, target->h, shown_->borderColor, notice_};
+    const bool borderKept = target == surface && border_ == border;
+    if (!borderKept) {
+        SDL_Rect rects[4];
+        const Rgb edge = rgbOf(shown_->borderColor);
+        SDL_FillRects(target, rects, borderRects(target->w, target->h, picture, rects),
+                      SDL_MapRGB(target->format, edge.r, edge.g, edge.b));
+    }
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
     auto* pixels = static_cast<std::uint32_t*>(target->pixels);
     scaler_.scale(frame_.data(), pixels + static_cast<std::size_t>(picture.y) * pitch + picture.x,
                   pitch, picture.w, picture.h);
-    if (!notice_.empty())
+    if (!borderKept && !notice_.empty())
         drawNotice(pixels, pitch, noticeBar(target->w, target->h, picture), picture.h, notice_,
                    packColor(rgbOf(inkOn(shown_->borderColor))));
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+    border_ = border;
+    if (borderKept) return picture;
+    return std::nullopt;
 }
 
 // After an exposure the window surface still holds the picture unless the window changed
@@ -274,6 +289,8 @@ void Display::repaint() {
 }
 
 void Display::windowEvent(const SDL_WindowEvent& event) {
+    // Whatever happened to the window, its surface may no longer hold the border.
+    border_.reset();
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             repaint();
@@ -304,6 +321,7 @@ void Display::windowEvent(const SDL_WindowEvent& event) {
 }
 
 void Display::toggleFullscreen() {
+    border_.reset();
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

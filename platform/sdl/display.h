@@ -65,7 +65,7 @@ private:
     explicit Display(SDL_Window* window);
     bool flush(TimePoint now);
     void draw(TimePoint now);
-    void paint(SDL_Surface* surface);
+    std::optional<Rect> paint(SDL_Surface* surface);
     SDL_Surface* stagingFor(const SDL_Surface* surface);
     void repaint();
     void noteRefreshRate();
@@ -85,6 +85,17 @@ private:
     int drawnHeight_ = 0;
     std::optional<TimePoint> titleBackAt_;  // when the message of announce goes
     std::string notice_;                    // that message, while it shows
+    // The border around the picture as the window surface holds it, so that a new picture
+    // of the same border paints and sends only itself.
+    struct Border {
+        const SDL_Surface* surface = nullptr;
+        int width = 0;
+        int height = 0;
+        EgaColor colour = 0;
+        std::string notice;
+        friend bool operator==(const Border&, const Border&) = default;
+    };
+    std::optional<Border> border_;
     WindowSize windowed_;
     std::optional<WindowPosition> windowedAt_;  // nullopt: where the window was first centred
 };
