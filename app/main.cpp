@@ -1,18 +1,18 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
-#include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/png.h"
 #include "platform/recording_platform.h"
@@ -32,12 +32,16 @@ class GifCapture;
 
 namespace {
 
-void reportLine(const std::string& line) { std::cerr << line << std::endl; }
+// The program's own words go through the C library's streams: the C++ ones would bring their
+// locales into the static Windows program, most of its size.
+void writeText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+void reportLine(const std::string& line) { writeText(stderr, line + "\n"); }
 
 // The files a run writes as it goes besides shots: the keys (--record) and the pictures
 // (--capture, in builds with the GIF library); null when not asked for.
 struct Keeping {
-    std::ostream* record = nullptr;
+    std::FILE* record = nullptr;
     GifCapture* capture = nullptr;
     std::string capturePath;
 };
@@ -59,7 +63,7 @@ int play(Platform& host, const Options& options, const Keeping& keeping) {
     }
 #endif
     if (keeping.record) {
-        RecordingPlatform recorder(*top, *keeping.record);
+        RecordingPlatform recorder(*top, recordTo(keeping.record));
         Machine machine(recorder);
         startProgram(machine);
     } else {
@@ -71,7 +75,7 @@ int play(Platform& host, const Options& options, const Keeping& keeping) {
     if (capturing) {
         const std::string why = capturing->finish();
         if (!why.empty()) {
-            std::cerr << "vornham: cannot write the capture '" << keeping.capturePath << "': " << why << "\n";
+            reportLine("vornham: cannot write the capture '" + keeping.capturePath + "': " + why);
             whole = false;
         }
     }
@@ -97,7 +101,7 @@ Remembered rememberedSettings() {
     Remembered r{settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), {}, true};
     LoadedSettings loaded = loadSettings(r.path);
     if (!loaded.error.empty()) {
-        std::cerr << "vornham: " << loaded.error << "; the defaults are used\n";
+        reportLine("vornham: " + loaded.error + "; the defaults are used");
         r.writable = false;
     }
     r.settings = loaded.settings;
@@ -110,7 +114,7 @@ void remember(const Remembered& before, const Options& options, const WindowPlac
     const WindowSettings next = settingsToRemember(before.settings, options, closed);
     if (next == before.settings) return;
     const std::string why = saveSettings(before.path, next);
-    if (!why.empty()) std::cerr << "vornham: cannot remember the window's settings: " << why << "\n";
+    if (!why.empty()) reportLine("vornham: cannot remember the window's settings: " + why);
 }
 
 int runWindow(const Options& options, const Keeping& keeping) {
@@ -127,7 +131,7 @@ int runWindow(const Options& options, const Keeping& keeping) {
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
     if (!platform) {
-        std::cerr << "vornham: cannot open a window: " << error << "; --headless runs without one\n";
+        reportLine("vornham: cannot open a window: " + error + "; --headless runs without one");
         return EXIT_HOST_FAULT;
     }
     return play(*platform, options, keeping);
@@ -140,7 +144,7 @@ int run(const Options& options, const Keeping& keeping) {
     if (!options.headless) return runWindow(options, keeping);
 #else
     if (!options.headless) {
-        std::cerr << "vornham: this build has no window back end; --headless runs without one\n";
+        reportLine("vornham: this build has no window back end; --headless runs without one");
         return EXIT_HOST_FAULT;
     }
 #endif
@@ -154,49 +158,52 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "vornham: " << parsed.error << "\n";
+        reportLine("vornham: " + parsed.error);
         return EXIT_USAGE;
     }
     const Options& options = parsed.options;
     if (options.help) {
-        std::cout << helpText();
+        writeText(stdout, helpText());
         return 0;
     }
     if (options.version) {
-        std::cout << "vornham " << VORNHAM_VERSION << "\n";
+        writeText(stdout, "vornham " VORNHAM_VERSION "\n");
         return 0;
     }
     // The recording and the capture are opened before the game starts, so a file that cannot
     // be written is refused like a bad option.
-    std::ofstream record;
+    File record;
     if (!options.recordPath.empty()) {
-        record.open(options.recordPath, std::ios::binary | std::ios::trunc);
+        record.reset(std::fopen(options.recordPath.c_str(), "wb"));
         if (!record) {
-            std::cerr << "vornham: --record: cannot write '" << options.recordPath << "'\n";
+            reportLine("vornham: --record: cannot write '" + options.recordPath + "'");
             return EXIT_USAGE;
         }
     }
-    Keeping keeping{record.is_open() ? &record : nullptr, nullptr, options.capturePath};
+    Keeping keeping{record.get(), nullptr, options.capturePath};
 #if VORNHAM_CAPTURE
-    std::ofstream captureFile;
+    File captureFile;
     std::optional<GifCapture> capture;
     if (!options.capturePath.empty()) {
-        captureFile.open(options.capturePath, std::ios::binary | std::ios::trunc);
+        captureFile.reset(std::fopen(options.capturePath.c_str(), "wb"));
         if (!captureFile) {
-            std::cerr << "vornham: --capture: cannot write '" << options.capturePath << "'\n";
+            reportLine("vornham: --capture: cannot write '" + options.capturePath + "'");
             return EXIT_USAGE;
         }
-        keeping.capture = &capture.emplace(captureFile);
+        keeping.capture = &capture.emplace([file = captureFile.get()](std::string_view bytes) {
+            if (bytes.empty()) return std::fflush(file) == 0;
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        });
     }
 #else
     if (!options.capturePath.empty()) {
-        std::cerr << "vornham: --capture: this build has no GIF library to write captures with\n";
+        reportLine("vornham: --capture: this build has no GIF library to write captures with");
         return EXIT_USAGE;
     }
 #endif
     int status = run(options, keeping);
-    if (record.is_open() && !record) {
-        std::cerr << "vornham: cannot write the recording '" << options.recordPath << "'\n";
+    if (record && !closeWhole(std::move(record))) {
+        reportLine("vornham: cannot write the recording '" + options.recordPath + "'");
         return EXIT_HOST_FAULT;
     }
     return status;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/frame.h"
 
@@ -16,12 +17,6 @@ constexpr int COLOURS = 64;
 constexpr long LONGEST_FRAME = 65535;
 
 long hundredths(GifCapture::Milliseconds t) { return (t.count() + 5) / 10; }
-
-int put(GifFileType* gif, const GifByteType* bytes, int count) {
-    auto* out = static_cast<std::ostream*>(gif->UserData);
-    out->write(reinterpret_cast<const char*>(bytes), count);
-    return *out ? count : 0;
-}
 
 // The smallest rectangle holding every pixel where the images differ; empty when none does.
 struct Box {
@@ -59,15 +54,23 @@ struct GifCapture::Gif {
     }
 };
 
-GifCapture::GifCapture(std::ostream& out) : out_(out), gif_(std::make_unique<Gif>()) {}
+GifCapture::GifCapture(Writer write) : write_(std::move(write)), gif_(std::make_unique<Gif>()) {}
 
 GifCapture::~GifCapture() = default;
 
 // The header, the palette of every EGA colour, and the loop extension that makes a browser
 // play the capture over and over.
 bool GifCapture::open() {
+    // A write that fails is remembered here as well as reported to giflib, so that the file
+    // is said not to be whole even where giflib does not look at what a write returned.
+    const OutputFunc put = [](GifFileType* file, const GifByteType* bytes, int count) {
+        auto* capture = static_cast<GifCapture*>(file->UserData);
+        if (capture->write_({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)})) return count;
+        capture->failed_ = true;
+        return 0;
+    };
     int error = 0;
-    gif_->file = EGifOpen(&out_, put, &error);
+    gif_->file = EGifOpen(this, put, &error);
     if (!gif_->file) return false;
     EGifSetGifVersion(gif_->file, true);
     gif_->file->AspectByte = ASPECT_BYTE;
@@ -113,10 +116,10 @@ std::string GifCapture::finish(Milliseconds end) {
     if (!failed_ && gif_->file) {
         const bool closed = EGifCloseFile(gif_->file, nullptr) == GIF_OK;
         gif_->file = nullptr;
-        failed_ = !closed;
+        if (!closed) failed_ = true;
     }
-    out_.flush();
-    if (failed_ || !out_) return "cannot write the capture";
+    if (!write_({})) failed_ = true;
+    if (failed_) return "cannot write the capture";
     return {};
 }
 

@@ -7,9 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/picture.h"
@@ -20,9 +21,12 @@
 class GifCapture {
 public:
     using Milliseconds = std::chrono::milliseconds;
+    // Where the file goes: called with its bytes in order as the pictures come, and once more
+    // with no bytes when the file is complete, to put through anything held back. Returns
+    // false when the bytes could not all be written; the file is then not whole.
+    using Writer = std::function<bool(std::string_view bytes)>;
 
-    // Writes to `out` as the pictures come; `out` must outlive the capture.
-    explicit GifCapture(std::ostream& out);
+    explicit GifCapture(Writer write);
     GifCapture(const GifCapture&) = delete;
     GifCapture& operator=(const GifCapture&) = delete;
     ~GifCapture();
@@ -48,7 +52,7 @@ private:
     void write(const Image& image, const Image* before, long hundredths);
     void writeFrame(const Image& image, int left, int top, int width, int height, long hundredths);
 
-    std::ostream& out_;
+    Writer write_;
     std::unique_ptr<Gif> gif_;
     bool failed_ = false;
     bool finished_ = false;

@@ -4,13 +4,11 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/frame.h"
 
 namespace {
@@ -102,13 +100,5 @@ std::vector<std::uint8_t> encodePicturePng(const Picture& picture) {
 
 std::string writePicturePng(const Picture& picture, const std::string& path) {
     const std::vector<std::uint8_t> bytes = encodePicturePng(picture);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return std::strerror(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written) return std::strerror(writeError);
-    if (!closed) return std::strerror(errno);
-    return {};
+    return writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }

@@ -14,14 +14,15 @@ constexpr std::size_t LINE_LENGTH = 72;
 
 }  // namespace
 
+RecordWriter recordTo(std::FILE* file) {
+    return [file](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fflush(file);
+    };
+}
+
 RecordingPlatform::RecordingPlatform(Platform& inner, RecordWriter write)
     : inner_(inner), write_(std::move(write)) {}
-
-RecordingPlatform::RecordingPlatform(Platform& inner, std::ostream& out)
-    : RecordingPlatform(inner, [&out](std::string_view text) {
-          out.write(text.data(), static_cast<std::streamsize>(text.size()));
-          out.flush();
-      }) {}
 
 RecordingPlatform::~RecordingPlatform() {
     if (lineLength_ > 0) write_("\n");

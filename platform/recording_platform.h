@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
-#include <ostream>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -14,14 +14,15 @@
 // fault, a crash or a signal loses nothing.
 using RecordWriter = std::function<void(std::string_view text)>;
 
+// A writer to an open C file, flushed after every key. A write that fails is left in the
+// file's error indicator (std::ferror) for its owner to see; `file` must outlive the writer.
+RecordWriter recordTo(std::FILE* file);
+
 // Forwards every call to the wrapped back end unchanged and writes the notation of each key
 // event that nextKey hands out (keys of a script included, quit events not).
 class RecordingPlatform final : public Platform {
 public:
     RecordingPlatform(Platform& inner, RecordWriter write);
-    // Writes to `out`, flushing it after every key. (Kept apart from the writer: the page's
-    // build has no streams, which would double its size.)
-    RecordingPlatform(Platform& inner, std::ostream& out);
     RecordingPlatform(const RecordingPlatform&) = delete;
     RecordingPlatform& operator=(const RecordingPlatform&) = delete;
     // Ends the last line.

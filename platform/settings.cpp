@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -126,18 +127,18 @@ std::string settingsPath(const char* xdgConfigHome, const char* home) {
 
 LoadedSettings loadSettings(const std::string& path) {
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
+    const File in(std::fopen(path.c_str(), "rb"));
     if (!in) {
         if (errno == ENOENT) return {};
         return {{}, path + ": cannot be read: " + std::strerror(errno)};
     }
     std::string text;
     std::array<char, 4096> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0;) {
+        text.append(chunk.data(), got);
         if (text.size() > FILE_LIMIT) return {{}, path + ": longer than a settings file can be"};
     }
-    if (in.bad()) return {{}, path + ": cannot be read"};
+    if (std::ferror(in.get())) return {{}, path + ": cannot be read"};
     ParsedSettings parsed = parseSettings(text);
     if (!parsed.error.empty()) return {{}, path + ": " + parsed.error};
     return {parsed.settings, {}};
@@ -178,15 +179,10 @@ std::string saveSettings(const std::string& path, const WindowSettings& settings
     if (!makeFolders(path, ec)) return path + ": cannot make its folder: " + ec.message();
     // Written beside the file and renamed over it, so a reader sees the old or the new whole.
     const std::string temporary = temporaryBeside(path);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << formatSettings(settings);
-        out.flush();
-        if (!out) {
-            const int why = errno;
-            std::remove(temporary.c_str());
-            return path + ": cannot be written: " + std::strerror(why);
-        }
+    const std::string why = writeWholeFile(temporary, formatSettings(settings));
+    if (!why.empty()) {
+        std::remove(temporary.c_str());
+        return path + ": cannot be written: " + why;
     }
     // The library's rename replaces a file that is there on every host.
     std::filesystem::rename(temporary, path, ec);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gif_reader.h"
@@ -35,8 +35,11 @@ Picture withPixel(int x, int y, Attribute a) {
 
 TEST(CapturingPlatform, HandsEveryChangedPictureOnWithTheClocksTime) {
     CountingHost host;
-    std::ostringstream out;
-    GifCapture gif(out);
+    std::string out;
+    GifCapture gif([&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    });
     milliseconds now{0};
     CapturingPlatform capturing(host, gif, [&] { return now; });
     capturing.present(withPixel(0, 0, 1));
@@ -47,7 +50,7 @@ TEST(CapturingPlatform, HandsEveryChangedPictureOnWithTheClocksTime) {
     now = milliseconds(1200);
     EXPECT_EQ(capturing.finish(), "");
     EXPECT_EQ(host.presents, 3) << "every picture goes on to the host";
-    DecodedGif d = decodeGif(out.str());
+    DecodedGif d = decodeGif(out);
     ASSERT_EQ(d.frames.size(), 2u);
     EXPECT_EQ(d.frames[0].delay, 50);
     EXPECT_EQ(d.frames[1].delay, 70);

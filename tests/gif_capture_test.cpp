@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gif_reader.h"
@@ -36,12 +36,20 @@ std::vector<std::uint8_t> colours(const Screen& s) {
     return out;
 }
 
+// A writer that keeps the file's bytes in `out`.
+GifCapture::Writer into(std::string& out) {
+    return [&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    };
+}
+
 std::string capture(const std::vector<std::pair<Screen, int>>& pictures, int end) {
-    std::ostringstream out;
-    GifCapture gif(out);
+    std::string out;
+    GifCapture gif(into(out));
     for (const auto& [screen, at] : pictures) gif.add(screen, milliseconds(at));
     EXPECT_EQ(gif.finish(milliseconds(end)), "");
-    return out.str();
+    return out;
 }
 
 Screen withBox(Screen s, int x0, int y0, int x1, int y1, Attribute a) {
@@ -142,15 +150,22 @@ TEST(GifCapture, TheSamePicturesAndTimesGiveTheSameBytes) {
     EXPECT_EQ(once.substr(0, 6), "GIF89a");
 }
 
-TEST(GifCapture, NothingShownOrAStreamThatFailsIsSaid) {
-    std::ostringstream out;
-    GifCapture empty(out);
+TEST(GifCapture, NothingShownOrAWriteThatFailsIsSaid) {
+    std::string out;
+    GifCapture empty(into(out));
     EXPECT_NE(empty.finish(milliseconds(100)), "");
-    std::ostringstream broken;
-    broken.setstate(std::ios::badbit);
-    GifCapture failing(broken);
+    GifCapture failing([](std::string_view) { return false; });
     failing.add(Screen{}, milliseconds(0));
     EXPECT_NE(failing.finish(milliseconds(100)), "");
+    // Every byte taken, but what was held back could not be put through at the end.
+    std::string taken;
+    GifCapture unflushed([&taken](std::string_view bytes) {
+        taken.append(bytes);
+        return !bytes.empty();
+    });
+    unflushed.add(Screen{}, milliseconds(0));
+    EXPECT_NE(unflushed.finish(milliseconds(100)), "");
+    EXPECT_EQ(taken.substr(0, 6), "GIF89a");
 }
 
 #endif  // VORNHAM_CAPTURE

@@ -1,10 +1,11 @@
 // Recording a session: the decorator that writes down every key the game takes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "machine_fixture.h"
@@ -36,66 +37,94 @@ std::vector<KeyEvent> keysOf(const std::string& recorded) {
     return keys;
 }
 
+// A writer that keeps the recording in `out`.
+RecordWriter into(std::string& out) {
+    return [&out](std::string_view text) { out.append(text); };
+}
+
 }  // namespace
 
 TEST(RecordingPlatform, WritesEveryKeyHandedOutAndReadsBack) {
     ScriptedMachine inner("<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
                           "<pause:0><scan:250> ");
     inner.host.pressKey(KeyEvent::character('z'));
-    std::ostringstream out;
+    std::string out;
     std::vector<KeyEvent> handedOut;
     {
-        RecordingPlatform recorder(inner.platform, out);
+        RecordingPlatform recorder(inner.platform, into(out));
         handedOut = drain(recorder);
     }
     ASSERT_EQ(handedOut.size(), 13u);
     EXPECT_EQ(handedOut.front(), KeyEvent::character('z'));
     // The quit event that ended the script is not a key and is not written.
-    EXPECT_EQ(out.str(), "z<Enter>\nab<lt><Up><F5><Ctrl+C><scan:16><code:200><Ctrl+Break><scan:250> \n");
-    EXPECT_EQ(keysOf(out.str()), handedOut);
+    EXPECT_EQ(out, "z<Enter>\nab<lt><Up><F5><Ctrl+C><scan:16><code:200><Ctrl+Break><scan:250> \n");
+    EXPECT_EQ(keysOf(out), handedOut);
 }
 
 TEST(RecordingPlatform, AnEmptyPollWritesNothing) {
     ScriptedMachine inner("<shot:/nonexistent/a.png>");
-    std::ostringstream out;
+    std::string out;
     {
-        RecordingPlatform recorder(inner.platform, out);
+        RecordingPlatform recorder(inner.platform, into(out));
         EXPECT_FALSE(recorder.nextKey(Wait::no));
         EXPECT_EQ(recorder.nextKey(Wait::forever), KeyEvent::quitRun());
     }
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out, "");
 }
 
 TEST(RecordingPlatform, LongSessionsAreCutIntoShortLines) {
     std::string keys;
     for (int i = 0; i < 100; ++i) keys += "<Right><Up>b<Space>";
     ScriptedMachine inner(keys);
-    std::ostringstream out;
+    std::string out;
     std::vector<KeyEvent> handedOut;
     {
-        RecordingPlatform recorder(inner.platform, out);
+        RecordingPlatform recorder(inner.platform, into(out));
         handedOut = drain(recorder);
     }
-    std::istringstream lines(out.str());
+    std::istringstream lines(out);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         EXPECT_LE(line.size(), 72u) << line;
         EXPECT_FALSE(line.empty());
     }
     EXPECT_GT(count, 10);
-    EXPECT_EQ(keysOf(out.str()), handedOut);
+    EXPECT_EQ(keysOf(out), handedOut);
 }
 
 TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
     TempFolder dir;
     std::filesystem::path file = dir / "keys.txt";
     ScriptedMachine inner("a<Down>");
-    std::ofstream out(file, std::ios::binary);
-    RecordingPlatform recorder(inner.platform, out);
-    recorder.nextKey(Wait::briefly);
-    EXPECT_EQ(fileText(file), "a");
-    recorder.nextKey(Wait::briefly);
-    EXPECT_EQ(fileText(file), "a<Down>");
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    {
+        RecordingPlatform recorder(inner.platform, recordTo(out));
+        recorder.nextKey(Wait::briefly);
+        EXPECT_EQ(fileText(file), "a");
+        recorder.nextKey(Wait::briefly);
+        EXPECT_EQ(fileText(file), "a<Down>");
+    }
+    EXPECT_EQ(fileText(file), "a<Down>\n");
+    EXPECT_FALSE(std::ferror(out));
+    std::fclose(out);
+}
+
+TEST(RecordingPlatform, AFileThatCannotBeWrittenIsLeftInItsErrorIndicator) {
+    TempFolder dir;
+    std::filesystem::path file = dir / "keys.txt";
+    std::fclose(std::fopen(file.string().c_str(), "wb"));
+    // Opened for reading only, so every write to it fails.
+    std::FILE* in = std::fopen(file.string().c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    ScriptedMachine inner("a");
+    {
+        RecordingPlatform recorder(inner.platform, recordTo(in));
+        recorder.nextKey(Wait::briefly);
+    }
+    EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+    EXPECT_EQ(fileText(file), "");
 }
 
 TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
@@ -114,8 +143,8 @@ TEST(RecordingPlatform, ForwardsEverythingElse) {
     ScriptedMachine inner(scriptedRun("", TimeOfDay{7, 8, 9, 10}),
                           {.streams = StreamFacts{true, false}});
     inner.host.setInput("q");
-    std::ostringstream out;
-    RecordingPlatform recorder(inner.platform, out);
+    std::string out;
+    RecordingPlatform recorder(inner.platform, into(out));
     Screen screen;
     recorder.present(screen);
     recorder.bell();
@@ -132,7 +161,7 @@ TEST(RecordingPlatform, ForwardsEverythingElse) {
     EXPECT_EQ(inner.host.bells(), 1);
     EXPECT_EQ(inner.host.output(), "!");
     // Bytes of a redirected input are not keys of the queue and are not written.
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out, "");
 }
 
 TEST(CommandLine, RecordTakesAFile) {
