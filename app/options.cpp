@@ -6,9 +6,10 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
+
+#include "platform/folders.h"
 
 namespace {
 
@@ -194,11 +195,8 @@ WindowSettings settingsToRemember(const WindowSettings& remembered, const Option
     settings.position = closed.position;
     settings.fullscreen = closed.fullscreen;
     if (options.shotDir) {
-        std::error_code ec;
-        std::filesystem::path folder = std::filesystem::absolute(*options.shotDir, ec).lexically_normal();
-        // "dir/" and "dir/." name dir itself.
-        if (folder.filename().empty() && folder.has_relative_path()) folder = folder.parent_path();
-        if (!ec && rememberable(folder.string())) settings.shotDir = folder.string();
+        const std::string folder = absoluteFolder(*options.shotDir);
+        if (rememberable(folder)) settings.shotDir = folder;
     }
     return settings;
 }

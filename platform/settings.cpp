@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -146,25 +146,6 @@ LoadedSettings loadSettings(const std::string& path) {
 
 namespace {
 
-// Makes the folders of `path` that are missing, each open to the user alone (the
-// configuration folder's convention).
-bool makeFolders(const std::string& path, std::error_code& ec) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(path).parent_path();
-    std::vector<fs::path> missing;
-    for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
-        missing.push_back(f);
-        if (f == f.parent_path()) break;
-    }
-    fs::create_directories(folder, ec);
-    if (ec) return false;
-    for (const fs::path& made : missing) {
-        fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (ec) return false;
-    }
-    return true;
-}
-
 // A name beside `path` that no other run writing the file at the same moment takes.
 std::string temporaryBeside(const std::string& path) {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -175,8 +156,8 @@ std::string temporaryBeside(const std::string& path) {
 
 std::string saveSettings(const std::string& path, const WindowSettings& settings) {
     if (path.empty()) return "there is no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)";
-    std::error_code ec;
-    if (!makeFolders(path, ec)) return path + ": cannot make its folder: " + ec.message();
+    const std::string unmade = makeFoldersFor(path);
+    if (!unmade.empty()) return path + ": cannot make its folder: " + unmade;
     // Written beside the file and renamed over it, so a reader sees the old or the new whole.
     const std::string temporary = temporaryBeside(path);
     const std::string why = writeWholeFile(temporary, formatSettings(settings));
@@ -184,11 +165,10 @@ std::string saveSettings(const std::string& path, const WindowSettings& settings
         std::remove(temporary.c_str());
         return path + ": cannot be written: " + why;
     }
-    // The library's rename replaces a file that is there on every host.
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
+    const std::string unrenamed = replaceFile(temporary, path);
+    if (!unrenamed.empty()) {
         std::remove(temporary.c_str());
-        return path + ": cannot be written: " + ec.message();
+        return path + ": cannot be written: " + unrenamed;
     }
     return {};
 }
