@@ -1,0 +1,79 @@
+// The host's folder calls: absolute folder names, the folders above a file made, a file
+// replaced by another. Run natively and, cross-built, under Wine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/folders.h"
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr char SEPARATOR = '\\';
+#else
+constexpr char SEPARATOR = '/';
+#endif
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+TEST(Folders, AnAbsoluteNameHasNoDotsDoubledOrTrailingSeparators) {
+    const std::string here = fs::current_path().string();
+    const std::string shots = here + SEPARATOR + "shots";
+    const struct {
+        std::string given, absolute;
+    } cases[] = {
+        {"shots", shots},
+        {"shots/", shots},
+        {"shots/.", shots},
+        {"./shots", shots},
+        {"old/../shots", shots},
+        {"a//shots", here + SEPARATOR + "a" + SEPARATOR + "shots"},
+        {".", here},
+        {shots, shots},
+    };
+    for (const auto& c : cases) EXPECT_EQ(absoluteFolder(c.given), c.absolute) << c.given;
+#ifndef _WIN32
+    EXPECT_EQ(absoluteFolder("/"), "/");
+#endif
+}
+
+TEST(Folders, TheFoldersAboveAFileAreMadeUnlessAFileIsInTheWay) {
+    TempFolder dir;
+    const std::string deep = (dir / "a" / "b" / "c" / "settings").string();
+    EXPECT_EQ(makeFoldersFor(deep), "");
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b" / "c"));
+    EXPECT_FALSE(fs::exists(deep)) << "the file itself is not made";
+    // Already there: nothing to do.
+    EXPECT_EQ(makeFoldersFor(deep), "");
+    writeFile(dir / "plain", "x");
+    for (const fs::path& blocked : {dir / "plain" / "settings", dir / "plain" / "sub" / "settings"}) {
+        const std::string why = makeFoldersFor(blocked.string());
+        EXPECT_NE(why, "") << blocked;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    }
+}
+
+TEST(Folders, AFileIsReplacedWholeByAnother) {
+    TempFolder dir;
+    writeFile(dir / "old", "old");
+    writeFile(dir / "new", "new");
+    EXPECT_EQ(replaceFile((dir / "new").string(), (dir / "old").string()), "");
+    EXPECT_EQ(fileText(dir / "old"), "new");
+    EXPECT_FALSE(fs::exists(dir / "new"));
+    const std::string why = replaceFile((dir / "missing").string(), (dir / "old").string());
+    EXPECT_NE(why, "");
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    EXPECT_EQ(fileText(dir / "old"), "new");
+}
