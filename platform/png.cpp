@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/frame.h"
+#include "platform/screenshot_name.h"
 
 namespace {
 
@@ -111,4 +112,15 @@ std::string writePicturePng(const Picture& picture, const std::string& path) {
     if (!written) return std::strerror(writeError);
     if (!closed) return std::strerror(errno);
     return {};
+}
+
+SavedScreenshot saveScreenshot(const Picture* picture, const std::string& folder, const std::tm& local,
+                               const std::function<bool(const std::string&)>& taken) {
+    if (!picture) return {"no picture to save yet", {}};
+    const std::string path = screenshotPath(folder, local, taken);
+    const std::string why = writePicturePng(*picture, path);
+    if (!why.empty())
+        return {"screenshot failed: " + why, "vornham: cannot save the screenshot " + path + ": " + why};
+    const std::size_t slash = path.find_last_of("/\\");
+    return {"saved " + (slash == std::string::npos ? path : path.substr(slash + 1)), {}};
 }
