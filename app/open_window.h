@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/window_platform.h"
+#include "platform/window_platform.h"
 
 // The window back end, or nullptr with a one-line reason in `error`: no display, or a window
 // module that is missing or does not load.

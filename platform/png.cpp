@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/frame.h"
+#include "platform/screenshot_name.h"
 
 namespace {
 
@@ -101,4 +102,15 @@ std::vector<std::uint8_t> encodePicturePng(const Picture& picture) {
 std::string writePicturePng(const Picture& picture, const std::string& path) {
     const std::vector<std::uint8_t> bytes = encodePicturePng(picture);
     return writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+SavedScreenshot saveScreenshot(const Picture* picture, const std::string& folder, const std::tm& local,
+                               const std::function<bool(const std::string&)>& taken) {
+    if (!picture) return {"no picture to save yet", {}};
+    const std::string path = screenshotPath(folder, local, taken);
+    const std::string why = writePicturePng(*picture, path);
+    if (!why.empty())
+        return {"screenshot failed: " + why, "vornham: cannot save the screenshot " + path + ": " + why};
+    const std::size_t slash = path.find_last_of("/\\");
+    return {"saved " + (slash == std::string::npos ? path : path.substr(slash + 1)), {}};
 }

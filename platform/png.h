@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,3 +17,15 @@ std::vector<std::uint8_t> encodePicturePng(const Picture& picture);
 
 // Writes the picture to `path`. Returns an empty string on success, else why it failed.
 std::string writePicturePng(const Picture& picture, const std::string& path);
+
+// A screenshot the player asked for (Print Screen or F12 in a window): what the window says
+// about it, and the line for standard error when it could not be saved.
+struct SavedScreenshot {
+    std::string notice;   // "saved NAME", "screenshot failed: WHY" or "no picture to save yet"
+    std::string failure;  // empty, or "vornham: cannot save the screenshot PATH: WHY"
+};
+
+// Saves `picture` (nullptr: nothing shown yet) under the first free screenshot name in
+// `folder` for the local time `local`; `taken` says whether a path is in use.
+SavedScreenshot saveScreenshot(const Picture* picture, const std::string& folder, const std::tm& local,
+                               const std::function<bool(const std::string&)>& taken);

@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/png.h"
+#include "temp_folder.h"
 #include "services/screen.h"
 
 namespace {
@@ -120,4 +122,32 @@ TEST(Png, SameScreenGivesTheSameBytes) {
 TEST(Png, WriteReportsWhyAFileCannotBeWritten) {
     EXPECT_NE(writePicturePng(patterned(), "/nonexistent/dir/a.png"), "");
     EXPECT_EQ(writePicturePng(patterned(), "/dev/full"), "No space left on device");
+}
+
+TEST(Png, ScreenshotSaysWhatBecameOfIt) {
+    const TempFolder dir;
+    std::tm when{};
+    when.tm_year = 124;
+    when.tm_mon = 2;
+    when.tm_mday = 7;
+    when.tm_hour = 9;
+    when.tm_min = 5;
+    when.tm_sec = 3;
+    const auto nothingTaken = [](const std::string&) { return false; };
+    const Screen screen = patterned();
+
+    SavedScreenshot saved = saveScreenshot(&screen, dir.path().string(), when, nothingTaken);
+    EXPECT_EQ(saved.notice, "saved vornham-20240307-090503.png");
+    EXPECT_EQ(saved.failure, "");
+    const std::vector<std::uint8_t> png = encodePicturePng(screen);
+    EXPECT_TRUE(fileText(dir / "vornham-20240307-090503.png") == std::string(png.begin(), png.end()));
+
+    saved = saveScreenshot(&screen, "/nonexistent/dir", when, nothingTaken);
+    EXPECT_EQ(saved.notice, "screenshot failed: No such file or directory");
+    EXPECT_EQ(saved.failure, "vornham: cannot save the screenshot "
+                             "/nonexistent/dir/vornham-20240307-090503.png: No such file or directory");
+
+    saved = saveScreenshot(nullptr, dir.path().string(), when, nothingTaken);
+    EXPECT_EQ(saved.notice, "no picture to save yet");
+    EXPECT_EQ(saved.failure, "");
 }

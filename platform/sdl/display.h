@@ -15,7 +15,7 @@
 
 #include "platform/picture.h"
 #include "platform/scaler.h"
-#include "platform/sdl/window_platform.h"
+#include "platform/window_platform.h"
 
 struct DisplaySettings {
     bool fullscreen = false;

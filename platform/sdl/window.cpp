@@ -10,7 +10,6 @@
 
 #include "platform/host.h"
 #include "platform/png.h"
-#include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -250,25 +249,16 @@ std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
 }
 
 void WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const Picture* shown = display_->shown();
-    if (!shown) {
-        display_->announce("no picture to save yet", now);
-        return;
-    }
     std::time_t seconds = std::time(nullptr);
     std::tm local{};
     localtime_r(&seconds, &local);
-    std::string path = screenshotPath(options_.shotDir, local, [](const std::string& p) {
-        std::error_code ignored;
-        return std::filesystem::exists(p, ignored);
-    });
-    std::string why = writePicturePng(*shown, path);
-    if (why.empty()) {
-        display_->announce("saved " + std::filesystem::path(path).filename().string(), now);
-        return;
-    }
-    display_->announce("screenshot failed: " + why, now);
-    std::fprintf(stderr, "vornham: cannot save the screenshot %s: %s\n", path.c_str(), why.c_str());
+    const SavedScreenshot saved =
+        ::saveScreenshot(display_->shown(), options_.shotDir, local, [](const std::string& p) {
+            std::error_code ignored;
+            return std::filesystem::exists(p, ignored);
+        });
+    display_->announce(saved.notice, now);
+    if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
 }
 
 TimeOfDay WindowPlatform::timeOfDay() { return clock_.now(); }

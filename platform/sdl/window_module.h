@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/window_platform.h"
+#include "platform/window_platform.h"
 
 inline constexpr const char* WINDOW_MODULE_ENTRY = "vornham_open_window_platform";
 

@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "platform/png.h"
-#include "platform/screenshot_name.h"
 #include "platform/stop_signals.h"
 #include "platform/win32/text.h"
 
@@ -60,12 +59,6 @@ std::tm localCalendar() {
     t.tm_min = now.wMinute;
     t.tm_sec = now.wSecond;
     return t;
-}
-
-// The last part of a path, after its last slash or backslash.
-std::string fileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Started from the desktop, the program gets a console of its own, which a window has no use
@@ -232,21 +225,12 @@ void Win32WindowPlatform::handleMessagesUntil(std::optional<Clock::time_point> u
 }
 
 void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const Picture* shown = display_->shown();
-    if (!shown) {
-        display_->announce("no picture to save yet", now);
-        return;
-    }
-    std::string path = screenshotPath(options_.shotDir, localCalendar(), [](const std::string& p) {
-        return GetFileAttributesW(widen(p).c_str()) != INVALID_FILE_ATTRIBUTES;
-    });
-    std::string why = writePicturePng(*shown, path);
-    if (why.empty()) {
-        display_->announce("saved " + fileName(path), now);
-        return;
-    }
-    display_->announce("screenshot failed: " + why, now);
-    std::fprintf(stderr, "vornham: cannot save the screenshot %s: %s\n", path.c_str(), why.c_str());
+    const SavedScreenshot saved =
+        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), [](const std::string& p) {
+            return GetFileAttributesW(widen(p).c_str()) != INVALID_FILE_ATTRIBUTES;
+        });
+    display_->announce(saved.notice, now);
+    if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
 }
 
 TimeOfDay Win32WindowPlatform::timeOfDay() { return clock_.now(); }

@@ -14,7 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/key_queue.h"
-#include "platform/sdl/window_platform.h"
+#include "platform/window_platform.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/display.h"
 #include "platform/win32/key_translator.h"

@@ -1,5 +1,6 @@
-// Opening the window back end: the game's screen in a desktop window, the keyboard from it,
-// the bell through the sound system. Free of SDL so that the program's entry can include it.
+// Opening a window back end (SDL on Linux, Win32 on Windows): the game's screen in a desktop
+// window, the keyboard from it, the bell through the sound system. Free of any toolkit, so
+// that the program's entry can include it.
 #pragma once
 
 #include <functional>
