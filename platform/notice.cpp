@@ -59,12 +59,27 @@ Rect noticeBar(int width, int height, const Rect& picture) {
     return {};
 }
 
+namespace {
+
+// The notice's glyphs are this many times the font's size, with this margin in the bar.
+int glyphScale(int pictureHeight) { return std::max(1, pictureHeight / 480); }
+
+int columnsIn(const Rect& bar, int size) { return (bar.w - 8 * size) / (GLYPH_WIDTH * size); }
+int rowsIn(const Rect& bar, int size) { return (bar.h - 8 * size) / (GLYPH_HEIGHT * size); }
+
+}  // namespace
+
+bool noticeFits(const Rect& bar, int pictureHeight) {
+    const int size = glyphScale(pictureHeight);
+    return columnsIn(bar, size) >= 1 && rowsIn(bar, size) >= 1;
+}
+
 bool drawNotice(std::uint32_t* pixels, std::size_t pitch, const Rect& bar, int pictureHeight,
                 std::string_view text, std::uint32_t ink) {
-    const int size = std::max(1, pictureHeight / 480);
+    const int size = glyphScale(pictureHeight);
     const int margin = 4 * size;
-    const int columns = (bar.w - 2 * margin) / (GLYPH_WIDTH * size);
-    const int rows = (bar.h - 2 * margin) / (GLYPH_HEIGHT * size);
+    const int columns = columnsIn(bar, size);
+    const int rows = rowsIn(bar, size);
     if (columns < 1 || rows < 1) return false;
     std::vector<std::string> lines = wrapped(codesOf(text), static_cast<std::size_t>(columns));
     if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));

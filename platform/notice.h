@@ -14,6 +14,9 @@
 // else the one above it; empty (w or h 0) when the picture fills the area.
 Rect noticeBar(int width, int height, const Rect& picture);
 
+// Whether the bar holds at least one character of a notice for a picture this tall.
+bool noticeFits(const Rect& bar, int pictureHeight);
+
 // Draws `text` (UTF-8, shown in the game's font; characters it lacks as '?') at the foot of
 // `bar`, word-wrapped to its width, in `ink` (a pixel word), in glyphs as many times the font's
 // size as the picture is 480 rows tall. Lines that do not fit are left out, the first ones

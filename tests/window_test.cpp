@@ -582,6 +582,23 @@ TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
         }
 }
 
+// Full screen on a screen of the picture's own shape (the dummy display is 1024 x 768) leaves
+// no letterbox to write in: there the bell says that a shot was taken, and only there.
+TEST_F(WindowTest, ASavedShotRingsTheBellWhereNoMessageCanBeSeen) {
+    auto screen = roomScreen();
+    platform().present(*screen);
+    press(SDL_SCANCODE_F12);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(platform().bellRings(), 0);
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_TRUE(drain().empty());
+    ASSERT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    press(SDL_SCANCODE_F12);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(platform().bellRings(), 1);
+    EXPECT_EQ(shots_.files().size(), 2u);
+}
+
 // The notice goes when the title comes back.
 TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
     std::string error, note;

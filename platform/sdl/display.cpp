@@ -326,6 +326,15 @@ void Display::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+bool Display::messageSeen() const {
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return true;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    const Rect picture = letterbox(width, height);
+    return noticeFits(noticeBar(width, height, picture), picture.h);
+}
+
 void Display::announce(const std::string& message, TimePoint now) {
     SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
     titleBackAt_ = now + MESSAGE_TIME;

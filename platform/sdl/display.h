@@ -50,6 +50,10 @@ public:
     // Shows `message` for a few seconds in the title and, where the letterbox has room (in
     // full screen the title is not to be seen), in the bar beside the picture.
     void announce(const std::string& message, TimePoint now);
+    // Whether a message announced now can be read: in a window the title shows it; in full
+    // screen only a letterbox wide enough for it does (on a screen of the picture's own shape
+    // there is none).
+    bool messageSeen() const;
 
     // The window's size and place as a window (whatever full screen or maximising made of
     // them since), and whether it is in full screen.

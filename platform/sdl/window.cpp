@@ -258,6 +258,8 @@ void WindowPlatform::saveScreenshot(Clock::time_point now) {
             return std::filesystem::exists(p, ignored);
         });
     display_->announce(saved.notice, now);
+    // Where nothing can show the message, the bell says that something happened.
+    if (!display_->messageSeen()) bell_.ring();
     if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
 }
 
