@@ -16,9 +16,6 @@ namespace {
 
 using Clock = WindowPlatform::Clock;
 
-// How long an empty poll waits for the host: long enough for the process to sleep, short
-// enough that the game's waiting loop goes round several times a second.
-constexpr auto BRIEF_WAIT = std::chrono::milliseconds(100);
 // SDL's wait does not return for a signal, so a long wait looks for stop signals this often.
 constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
 
@@ -136,14 +133,11 @@ std::optional<KeyEvent> WindowPlatform::nextKey(Wait wait) {
     // The game waits again and no picture came, nor is one held for the next refresh: the
     // keys delivered since the last picture left the screen as it was.
     if (wait != Wait::no && !display_->drawPending()) reportLatency(Clock::now(), false);
-    const Clock::time_point until = Clock::now() + BRIEF_WAIT;
-    for (;;) {
-        if (endRequested() && wait != Wait::no) return KeyEvent::quitRun();
-        if (std::optional<QueuedKey> entry = queue_.pop()) return deliver(*entry);
-        if (wait == Wait::no) return std::nullopt;
-        if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
-        handleEventsUntil(wait == Wait::briefly ? std::optional(until) : std::nullopt, true);
-    }
+    std::optional<QueuedKey> entry = waitForQueuedKey(
+        queue_, wait, [this] { return endRequested(); },
+        [this](std::optional<Clock::time_point> until) { handleEventsUntil(until, true); });
+    if (!entry) return std::nullopt;
+    return entry->key.kind == KeyEvent::Kind::quit ? entry->key : deliver(*entry);
 }
 
 bool WindowPlatform::quitRequested() {

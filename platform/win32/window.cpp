@@ -13,9 +13,6 @@ namespace {
 
 using Clock = Win32WindowPlatform::Clock;
 
-// How long an empty poll waits for messages: long enough for the process to sleep, short
-// enough that the game's waiting loop goes round several times a second.
-constexpr auto BRIEF_WAIT = std::chrono::milliseconds(100);
 // How often a wait for redirected standard input looks at the window meanwhile.
 constexpr auto INPUT_LOOK = std::chrono::milliseconds(10);
 // The smallest inside the window may be dragged to.
@@ -189,14 +186,10 @@ void Win32WindowPlatform::present(const Picture& picture) { display_->show(pictu
 
 std::optional<KeyEvent> Win32WindowPlatform::nextKey(Wait wait) {
     drainMessages();
-    const Clock::time_point until = Clock::now() + BRIEF_WAIT;
-    for (;;) {
-        if (endRequested() && wait != Wait::no) return KeyEvent::quitRun();
-        if (std::optional<QueuedKey> entry = queue_.pop()) return entry->key;
-        if (wait == Wait::no) return std::nullopt;
-        if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
-        handleMessagesUntil(wait == Wait::briefly ? std::optional(until) : std::nullopt, true);
-    }
+    std::optional<QueuedKey> entry = waitForQueuedKey(
+        queue_, wait, [this] { return endRequested(); },
+        [this](std::optional<Clock::time_point> until) { handleMessagesUntil(until, true); });
+    return entry ? std::optional(entry->key) : std::nullopt;
 }
 
 bool Win32WindowPlatform::quitRequested() {
