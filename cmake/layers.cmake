@@ -3,12 +3,13 @@
 # an include path: each layer gets a folder of its own in the build tree holding links to its
 # headers only (its view), and a library sees its own view and the views of the layers it
 # links. An include across a boundary the graph does not draw is then a missing file, and the
-# layers that may not use SDL find stand-ins for its headers that stop the compile. With
+# layers that may not use SDL find stand-ins for its headers (and for ALSA's, which the
+# window back end uses too) that stop the compile. With
 # VORNHAM_LINK_CHECKS, each layer is also linked whole against what it declares, so a call
 # into a layer it does not link fails to link.
 
 set(VORNHAM_VIEWS ${PROJECT_BINARY_DIR}/layers)
-set(VORNHAM_SDL_STAND_INS ${VORNHAM_VIEWS}/no-sdl)
+set(VORNHAM_WINDOW_STAND_INS ${VORNHAM_VIEWS}/window-libraries-stand-ins)
 
 # vornham_files(VAR PATTERN... [EXCEPT PATTERN...]): the files under the project root that
 # match, as paths from the root, without those matching the EXCEPT patterns. A pattern without
@@ -42,24 +43,31 @@ function(vornham_make_view folder)
   endforeach()
 endfunction()
 
-# Stand-ins for every header of the SDL target, each an #error: found before the system's copy
-# by any layer that may not use SDL (everything but the window back end).
-function(vornham_make_sdl_stand_ins sdl_target)
-  get_target_property(folders ${sdl_target} INTERFACE_INCLUDE_DIRECTORIES)
-  foreach(folder ${folders})
-    if(EXISTS ${folder}/SDL.h)
-      set(sdl_include_dir ${folder})
+# Stand-ins for every header of the libraries the window back end keeps to itself (SDL, ALSA),
+# each an #error: found before the system's copy by any layer that may not use SDL
+# (everything but the window back end).
+function(vornham_make_window_stand_ins)
+  file(REMOVE_RECURSE ${VORNHAM_WINDOW_STAND_INS})
+  foreach(library ${ARGN})
+    # The folder the library's headers are included through: SDL2/ for SDL.h, alsa/ for ALSA.
+    get_target_property(folders ${library} INTERFACE_INCLUDE_DIRECTORIES)
+    set(header_dir)
+    foreach(folder ${folders})
+      if(EXISTS ${folder}/SDL.h)
+        set(header_dir ${folder})
+      elseif(EXISTS ${folder}/alsa/asoundlib.h)
+        set(header_dir ${folder}/alsa)
+      endif()
+    endforeach()
+    if(NOT header_dir)
+      message(FATAL_ERROR "no SDL.h or alsa/asoundlib.h in the include folders of ${library}: ${folders}")
     endif()
-  endforeach()
-  if(NOT sdl_include_dir)
-    message(FATAL_ERROR "no SDL.h in the include folders of ${sdl_target}: ${folders}")
-  endif()
-  get_filename_component(prefix ${sdl_include_dir} NAME)
-  file(REMOVE_RECURSE ${VORNHAM_SDL_STAND_INS})
-  file(GLOB headers RELATIVE ${sdl_include_dir} ${sdl_include_dir}/*.h)
-  foreach(header ${headers})
-    file(WRITE ${VORNHAM_SDL_STAND_INS}/${prefix}/${header}
-      "#error \"SDL is the window back end's own: other layers reach the host through platform/platform.h\"\n")
+    get_filename_component(prefix ${header_dir} NAME)
+    file(GLOB headers RELATIVE ${header_dir} ${header_dir}/*.h)
+    foreach(header ${headers})
+      file(WRITE ${VORNHAM_WINDOW_STAND_INS}/${prefix}/${header}
+        "#error \"the headers in ${prefix}/ are the window back end's own: other layers reach the host through platform/platform.h\"\n")
+    endforeach()
   endforeach()
 endfunction()
 
@@ -73,7 +81,7 @@ endfunction()
 #     [USES TARGET...]       layers or outside libraries (zlib, SDL2) it links privately:
 #                            visible to it, not to what links it)
 # KIND is STATIC, OBJECT, INTERFACE or EXECUTABLE. Patterns are globs from the project root.
-# A layer that USES SDL2::SDL2 is the only kind that finds SDL's real headers.
+# A layer that USES SDL2::SDL2 is the only kind that finds SDL's (and ALSA's) real headers.
 function(vornham_layer target kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES;HEADERS;INTERNAL;EXCEPT;SEES;USES")
   vornham_files(sources ${arg_SOURCES} EXCEPT ${arg_EXCEPT})
@@ -107,7 +115,7 @@ function(vornham_layer target kind)
   endif()
   target_link_libraries(${target} PRIVATE ${arg_USES})
   if(TARGET SDL2::SDL2 AND NOT "SDL2::SDL2" IN_LIST arg_USES)
-    target_include_directories(${target} BEFORE PRIVATE ${VORNHAM_SDL_STAND_INS})
+    target_include_directories(${target} BEFORE PRIVATE ${VORNHAM_WINDOW_STAND_INS})
   endif()
 
   # What the layer sees, for the test that tries to include across its boundaries.

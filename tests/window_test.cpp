@@ -292,6 +292,26 @@ TEST(Bell, IsSilentWithoutASoundDevice) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// A sound system whose default device does not exist, as on a machine with no sound card:
+// ALSA's library reports it on standard error unless told otherwise. The configuration names
+// an unknown device, so that the test means the same on a machine that has a card.
+TEST(Bell, ASoundSystemWithoutItsDeviceWritesNothingToStandardError) {
+    TempFolder folder;
+    const auto config = folder.path() / "asound.conf";
+    std::ofstream(config) << "pcm.!default { type plug slave.pcm \"vornham_no_such_device\" }\n";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        Bell bell;
+        bell.ring();
+        waitForQuiet(bell);
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_EQ(written, "");
+}
+
 // The sound device can take a tenth of a second to open; the game's thread must not wait for
 // it. A beep that holds until the test lets it go shows where it runs and that ring returned
 // before it was over.

@@ -2,6 +2,7 @@
 #include "platform/sdl/bell.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,14 @@ void waitUntil(const std::atomic<bool>& stop, Done done) {
     while (!stop && !done()) SDL_Delay(LOOK_MS);
 }
 
+// ALSA's library writes what it finds wrong (no sound card, a device its configuration does
+// not know) straight to standard error: eight lines in the player's terminal for a bell that
+// only stays silent. This handler takes them instead; it is the library's one handler for the
+// whole process, and SDL's sound goes through the same library.
+void ignoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
+
 bool playBeep(const std::atomic<bool>& stop) {
+    snd_lib_error_set_handler(ignoreAlsaComplaint);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = 48000;

@@ -2,7 +2,7 @@
 // on a thread of its own, which opens the sound device, plays the beep and closes the device
 // again: opening a sound system can take a tenth of a second, and the game never waits for it.
 // A run that never beeps never touches the sound system, and a quiet run keeps no audio
-// thread. With no audio device the bell is silent.
+// thread. With no audio device the bell is silent, and says nothing on standard error.
 #pragma once
 
 #include <atomic>

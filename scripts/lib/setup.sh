@@ -4,8 +4,8 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Debian packages the native build and its tests need.
-NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev libgif-dev libgtest-dev libgmock-dev
-                 libbenchmark-dev)
+NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libasound2-dev zlib1g-dev libgif-dev
+                 libgtest-dev libgmock-dev libbenchmark-dev)
 
 # Debian packages the Windows program needs: the MinGW-w64 cross compiler (its POSIX thread
 # model, for std::thread), zlib built for Windows, and GoogleTest's sources for the tests.

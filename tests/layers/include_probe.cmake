@@ -1,6 +1,6 @@
 # Compiles a file that holds one include, with exactly the include paths a layer is built
 # with, and checks that the include compiles (EXPECT=allowed) or is refused because the layer
-# does not see the header (EXPECT=refused): not found, or one of the stand-ins for SDL.
+# does not see the header (EXPECT=refused): not found, or one of the stand-ins for SDL or ALSA.
 # cmake -DCOMPILER=... -DSTANDARD=-std=c++20 -DINCLUDES=layers/NAME.includes -DLAYER=NAME
 #       -DHEADER=services/x.h|<SDL2/SDL.h> -DEXPECT=allowed|refused -DWORK=folder -P include_probe.cmake
 
@@ -37,7 +37,7 @@ elseif(EXPECT STREQUAL "refused")
   if(status EQUAL 0)
     message(FATAL_ERROR "${LAYER} sees ${HEADER}, which lies outside what it stands on")
   endif()
-  if(NOT output MATCHES "No such file|file not found|SDL is the window back end's own")
+  if(NOT output MATCHES "No such file|file not found|are the window back end's own")
     message(FATAL_ERROR "the include of ${HEADER} in ${LAYER} failed, but not for want of the header:\n${output}")
   endif()
   message(STATUS "${LAYER} does not see ${HEADER}")
