@@ -16,6 +16,11 @@ std::string absoluteFolder(const std::string& folder) {
     return name.string();
 }
 
+bool pathExists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
 std::string makeFoldersFor(const std::string& path) {
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();

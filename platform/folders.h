@@ -16,6 +16,9 @@ std::string absoluteFolder(const std::string& folder);
 // string, or one line saying why not (a file in the way, no permission).
 std::string makeFoldersFor(const std::string& path);
 
+// Whether something (a file, a folder) is at `path`.
+bool pathExists(const std::string& path);
+
 // Renames the file `from` to `to`, replacing a file already there at once. Returns an empty
 // string, or one line saying why not.
 std::string replaceFile(const std::string& from, const std::string& to);

@@ -28,6 +28,13 @@ TimeOfDay HostClock::now() {
     return t;
 }
 
+std::tm localCalendar() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 namespace {
 
 // The device and inode of a JOURNAL_STREAM value, both decimal, nothing else around them.

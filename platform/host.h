@@ -20,6 +20,9 @@ private:
     TimeOfDay time_;
 };
 
+// The host's local date and time to the second (what screenshot names are made of).
+std::tm localCalendar();
+
 // Whether standard input and output are redirected: a regular file, a pipe or a socket. A
 // terminal or console, the null device and a closed or missing stream count as the console.
 // So does a standard output that is the session's log the service manager names in the

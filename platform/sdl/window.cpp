@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <string_view>
 
+#include "platform/folders.h"
 #include "platform/host.h"
 #include "platform/png.h"
 #include "platform/stop_signals.h"
@@ -243,14 +242,8 @@ std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
 }
 
 void WindowPlatform::saveScreenshot(Clock::time_point now) {
-    std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
     const SavedScreenshot saved =
-        ::saveScreenshot(display_->shown(), options_.shotDir, local, [](const std::string& p) {
-            std::error_code ignored;
-            return std::filesystem::exists(p, ignored);
-        });
+        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), pathExists);
     display_->announce(saved.notice, now);
     // Where nothing can show the message, the bell says that something happened.
     if (!display_->messageSeen()) bell_.ring();

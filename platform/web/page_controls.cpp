@@ -5,12 +5,12 @@
 #include <emscripten.h>
 
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/fit.h"
+#include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/png.h"
 #include "platform/screenshot_name.h"
@@ -75,10 +75,7 @@ void PageControls::saveScreenshot() const {
     const Picture* shown = platform_.shown();
     if (!shown) return;
     std::vector<std::uint8_t> png = encodePicturePng(*shown);
-    std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    std::string name = screenshotPath("", local, [](const std::string&) { return false; });
+    std::string name = screenshotPath("", localCalendar(), [](const std::string&) { return false; });
     download(name.c_str(), png.data(), png.size());
 }
 

@@ -34,6 +34,10 @@ bool isFolder(const std::string& name) {
 
 }  // namespace
 
+bool pathExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string absoluteFolder(const std::string& folder) {
     const DWORD needed = GetFullPathNameA(folder.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return {};

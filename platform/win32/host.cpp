@@ -58,6 +58,19 @@ TimeOfDay HostClock::now() {
     return t;
 }
 
+std::tm localCalendar() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    std::tm t{};
+    t.tm_year = now.wYear - 1900;
+    t.tm_mon = now.wMonth - 1;
+    t.tm_mday = now.wDay;
+    t.tm_hour = now.wHour;
+    t.tm_min = now.wMinute;
+    t.tm_sec = now.wSecond;
+    return t;
+}
+
 StreamFacts standardStreams() {
     return {isRedirected(STD_INPUT_HANDLE), isRedirected(STD_OUTPUT_HANDLE)};
 }

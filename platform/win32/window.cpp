@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
+#include "platform/folders.h"
+#include "platform/host.h"
 #include "platform/png.h"
 #include "platform/stop_signals.h"
-#include "platform/win32/text.h"
 
 namespace {
 
@@ -45,18 +45,6 @@ Modifiers heldModifiers() {
     return m;
 }
 
-std::tm localCalendar() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    std::tm t{};
-    t.tm_year = now.wYear - 1900;
-    t.tm_mon = now.wMonth - 1;
-    t.tm_mday = now.wDay;
-    t.tm_hour = now.wHour;
-    t.tm_min = now.wMinute;
-    t.tm_sec = now.wSecond;
-    return t;
-}
 
 // Started from the desktop, the program gets a console of its own, which a window has no use
 // for; started from a console, it shares that one and keeps it.
@@ -219,9 +207,7 @@ void Win32WindowPlatform::handleMessagesUntil(std::optional<Clock::time_point> u
 
 void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
     const SavedScreenshot saved =
-        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), [](const std::string& p) {
-            return GetFileAttributesW(widen(p).c_str()) != INVALID_FILE_ATTRIBUTES;
-        });
+        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), pathExists);
     display_->announce(saved.notice, now);
     if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
 }
