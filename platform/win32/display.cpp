@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const wchar_t* CLASS_NAME = L"vornham";
-constexpr const wchar_t* TITLE = L"vornham";
+// As the desktop entry and the SDL window name the game.
+constexpr const wchar_t* TITLE = L"Vornham";
 constexpr int BASE_WIDTH = 640;
 constexpr int BASE_HEIGHT = 480;
 constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
