@@ -476,7 +476,8 @@ constexpr Rgb WHITE{255, 255, 255};
 
 // The window is called what the desktop entry calls the game.
 TEST_F(WindowTest, TheTitleIsTheNameOfTheDesktopEntry) {
-    const std::string entry = fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "data" / "vornham.desktop");
+    const std::string entry =
+        fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "data" / "io.github.vornham.vornham.desktop");
     const std::size_t name = entry.find("\nName=");
     ASSERT_NE(name, std::string::npos);
     const std::size_t end = entry.find('\n', name + 1);
