@@ -42,6 +42,10 @@ TEST(KeyNotation, NamesAndModifiers) {
         {"<Ctrl+Left>", KeyEvent::extended(115)}, {"<Ctrl+Enter>", KeyEvent::character(10)},
         {"<Ctrl+Break>", KeyEvent::breakKey()}, {"<code:200>", KeyEvent::character(200)},
         {"<scan:0>", KeyEvent::extended(0)},   {"<scan:255>", KeyEvent::extended(255)},
+        // A space after a modifier is its "+": a page address's query reads "+" as a space.
+        {"<Ctrl Break>", KeyEvent::breakKey()}, {"<Alt 6>", KeyEvent::extended(125)},
+        {"<Shift Tab>", KeyEvent::extended(15)}, {"<ctrl c>", KeyEvent::character(3)},
+        {"<Ctrl Alt+Q>", KeyEvent::extended(16)},
     };
     for (const Case& c : cases) EXPECT_EQ(onlyKey(c.script), c.key) << c.script;
 }
@@ -64,12 +68,35 @@ TEST(KeyNotation, ErrorsNameWhereTheyAre) {
         {"ab<Foo>", 2}, {"<code:0>", 0},   {"<code:256>", 0}, {"x<scan:-1>", 1},
         {"<shot:>", 0}, {"<pause:x>", 0},  {"abc<Up", 3},     {"\x01", 0},
         {"\xC3\xA9", 0}, {"<Ctrl+>", 0},   {"<F13>", 0},      {"<F0>", 0},
+        {"<Ctrl >", 0},  {"<Ctrl  Break>", 0}, {"<Break>", 0},
     };
     for (const Case& c : cases) {
         ParsedScript parsed = parseScript(c.script);
         ASSERT_TRUE(parsed.error) << c.script;
         EXPECT_EQ(parsed.error->offset, c.offset) << c.script;
         EXPECT_FALSE(parsed.error->message.empty());
+    }
+}
+
+TEST(KeyNotation, ACharacterThatIsNoKeyIsToldHowToWriteTheKeyMeant) {
+    struct Case {
+        std::string script;
+        const char* told;  // in the message
+    };
+    const Case cases[] = {
+        {"\x01", "<code:1>"},
+        {"\x1B", "<code:27>"},
+        {"\x7F", "<code:127>"},
+        {"\xEF\xBB\xBF", "<code:239>"},
+        // Code 0 is no character code a key can be written with: its keys go by their scan code.
+        {std::string(1, '\0'), "<scan:N>"},
+    };
+    for (const Case& c : cases) {
+        ParsedScript parsed = parseScript(c.script);
+        ASSERT_TRUE(parsed.error) << c.told;
+        EXPECT_NE(parsed.error->message.find(c.told), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find("<code:0>"), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find("<code:N>"), std::string::npos) << parsed.error->message;
     }
 }
 
