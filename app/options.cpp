@@ -324,7 +324,7 @@ Exit status:
   0  the game ended: by x, at the end of a redirected standard input, after a fault
      report, or by a break
   1  no window could be opened, or something asked for could not be written: a shot,
-     the recording, the capture, this help or the version
+     the recording, the capture, the help or the version
   2  a bad option, script or clock, or a --record or --capture file that cannot be
      written; the game did not start
   128+N  a signal numbered N ended the run (130 for INT, 143 for TERM, 129 for HUP)
