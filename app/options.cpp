@@ -273,7 +273,8 @@ Options:
   --headless            no window; the screen lives only in memory
   --keys SCRIPT         keys to press, in the key notation below; the script is the
                         game's only input: a redirected standard input is not read
-  --keys-file FILE      the same, read from FILE
+  --keys-file FILE      the same, read from FILE (a UTF-8 byte-order mark at its start is
+                        skipped)
   --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
   --fullscreen          start in full screen (Alt+Enter switches); window only
   --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
