@@ -1,7 +1,9 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,15 @@ void writeText(std::FILE* stream, std::string_view text) { std::fwrite(text.data
 
 void reportLine(const std::string& line) { writeText(stderr, line + "\n"); }
 
+// The help or the version on standard output: 0 once it is all written, else EXIT_HOST_FAULT
+// with the system's reason (a full disk, a closed stream).
+int show(std::string_view text, const char* what) {
+    writeText(stdout, text);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    reportLine(std::string("vornham: cannot write the ") + what + ": " + std::strerror(errno));
+    return EXIT_HOST_FAULT;
+}
+
 // The files a run writes as it goes besides shots: the keys (--record) and the pictures
 // (--capture, in builds with the GIF library); null when not asked for.
 struct Keeping {
@@ -51,7 +62,7 @@ struct Keeping {
 // leaves the caller without a file it asked for: the run then ends with EXIT_HOST_FAULT, on
 // every back end. A capture is timed by the script's time headless, by real time in a window.
 int play(Platform& host, const Options& options, const Keeping& keeping) {
-    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, reportLine);
+    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine);
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
     std::optional<CapturingPlatform> capturing;
@@ -162,14 +173,8 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        writeText(stdout, helpText());
-        return 0;
-    }
-    if (options.version) {
-        writeText(stdout, "vornham " VORNHAM_VERSION "\n");
-        return 0;
-    }
+    if (options.help) return show(helpText(), "help");
+    if (options.version) return show("vornham " VORNHAM_VERSION "\n", "version");
     // The recording and the capture are opened before the game starts, so a file that cannot
     // be written is refused like a bad option.
     File record;

@@ -1,7 +1,11 @@
-// Folders and file names through the C++ library's file system.
+// Folders and file names through the C++ library's file system, and files told apart by the
+// system's own stat.
 #include "platform/folders.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -43,4 +47,24 @@ std::string replaceFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     return ec ? ec.message() : std::string();
+}
+
+namespace {
+
+// The device and file number of what is at `path`, or nothing when it cannot be looked at.
+std::optional<std::string> deviceAndNumber(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+}  // namespace
+
+std::string fileIdentity(const std::string& path) {
+    if (auto file = deviceAndNumber(path)) return "file " + *file;
+    const fs::path name = fs::path(path).lexically_normal();
+    const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    if (auto in = deviceAndNumber(folder)) return "in " + *in + " " + name.filename().string();
+    std::error_code ec;
+    return "name " + fs::absolute(name, ec).lexically_normal().string();
 }

@@ -22,3 +22,11 @@ bool pathExists(const std::string& path);
 // Renames the file `from` to `to`, replacing a file already there at once. Returns an empty
 // string, or one line saying why not.
 std::string replaceFile(const std::string& from, const std::string& to);
+
+// What tells one file from another, to find one file given two names: the same text for two
+// names of one file (a symbolic or hard link, "./x" and "x"), different texts for different
+// files. A file that is there is known by its device and file number (on Windows the volume's
+// serial number and the file's index); one not there yet by its folder's identity and its own
+// name (on Windows in any case of letters); one whose folder is not there either by its
+// absolute name.
+std::string fileIdentity(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/folders.h"
 #include "temp_folder.h"
@@ -76,4 +77,49 @@ TEST(Folders, AFileIsReplacedWholeByAnother) {
     EXPECT_NE(why, "");
     EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     EXPECT_EQ(fileText(dir / "old"), "new");
+}
+
+TEST(Folders, TwoNamesOfOneFileHaveOneIdentity) {
+    TempFolder dir;
+    writeFile(dir / "x", "x");
+    writeFile(dir / "y", "y");
+    fs::create_directory(dir / "sub");
+    fs::create_hard_link(dir / "x", dir / "hard");
+    const fs::path here = dir / ".";
+    struct Case {
+        fs::path one, other;
+        bool same;
+    };
+    std::vector<Case> cases = {
+        {dir / "x", dir / "x", true},
+        {dir / "x", here / "x", true},
+        {dir / "x", dir / "sub" / ".." / "x", true},
+        {dir / "x", dir / "hard", true},
+        {dir / "x", dir / "y", false},
+        // Files not there yet: by their folder and name.
+        {dir / "new", here / "new", true},
+        {dir / "new", dir / "sub" / ".." / "new", true},
+        {dir / "new", dir / "sub" / "new", false},
+        {dir / "new", dir / "other", false},
+        {dir / "x", dir / "x-not", false},
+        // Not even the folder is there.
+        {dir / "none" / "new", dir / "none" / "." / "new", true},
+        {dir / "none" / "new", dir / "none" / "old", false},
+#ifdef _WIN32
+        {dir / "x", dir / "X", true},
+        {dir / "new", dir / "NEW", true},
+#else
+        {dir / "x", dir / "X", false},
+#endif
+    };
+#ifndef _WIN32
+    fs::create_symlink(dir / "x", dir / "link");
+    fs::create_directory_symlink(dir / "sub", dir / "folder-link");
+    cases.push_back({dir / "x", dir / "link", true});
+    cases.push_back({dir / "sub" / "new", dir / "folder-link" / "new", true});
+    cases.push_back({dir / "sub" / "new", dir / "folder-link" / "old", false});
+#endif
+    for (const Case& c : cases)
+        EXPECT_EQ(fileIdentity(c.one.string()) == fileIdentity(c.other.string()), c.same)
+            << c.one << " and " << c.other;
 }

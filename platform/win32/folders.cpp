@@ -4,6 +4,8 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <cctype>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,6 +32,26 @@ bool separator(char c) { return c == '\\' || c == '/'; }
 bool isFolder(const std::string& name) {
     const DWORD attributes = GetFileAttributesA(name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The volume serial number and file index of what is at `path` (a folder too), or nothing when
+// it cannot be opened to look.
+std::optional<std::string> volumeAndIndex(const std::string& path) {
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+           std::to_string(info.nFileIndexLow);
+}
+
+// File names are the same in any case of letters.
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 }  // namespace
@@ -77,4 +99,13 @@ std::string makeFoldersFor(const std::string& path) {
 
 std::string replaceFile(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? std::string() : lastError();
+}
+
+std::string fileIdentity(const std::string& path) {
+    if (auto file = volumeAndIndex(path)) return "file " + *file;
+    std::size_t end = path.size();
+    while (end > 0 && !separator(path[end - 1]) && path[end - 1] != ':') --end;
+    const std::string folder = end == 0 ? "." : path.substr(0, end);
+    if (auto in = volumeAndIndex(folder)) return "in " + *in + " " + lowered(path.substr(end));
+    return "name " + lowered(absoluteFolder(path));
 }
