@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -62,14 +64,14 @@ struct Parser {
     // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!in) return fail("--keys-file: cannot read '" + path + "'");
+        if (!in) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         std::array<char, 65536> chunk;
         while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
             text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         return true;
     }
 

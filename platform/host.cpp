@@ -1,6 +1,7 @@
 // The host's clock and standard streams for the native back ends.
 #include "platform/host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,14 @@ bool isRedirected(int fd, const char* journalStream) {
 }
 
 }  // namespace
+
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is this one, the lower ones being open by now.
+        ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
 
 StreamFacts standardStreams() {
     return {isRedirected(STDIN_FILENO, nullptr),
