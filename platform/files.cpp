@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/folders.h"
@@ -10,7 +11,21 @@ namespace {
 
 std::string systemReason() { return std::strerror(errno); }
 
+constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 }  // namespace
+
+// Letters and digits of one case (Windows's names do not tell the cases apart), from the
+// clock's nanoseconds mixed so that names made a moment apart differ in every letter.
+std::string temporaryName(const std::string& target) {
+    auto bits = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    bits = (bits ^ bits >> 30) * 0xBF58476D1CE4E5B9ULL;
+    bits = (bits ^ bits >> 27) * 0x94D049BB133111EBULL;
+    std::string name = target + TEMPORARY_MARK;
+    for (std::size_t i = 0; i < TEMPORARY_LETTERS; ++i, bits /= sizeof LETTERS - 1)
+        name += LETTERS[bits % (sizeof LETTERS - 1)];
+    return name;
+}
 
 std::string PendingFile::open(const std::string& path) {
     const FileTarget target = fileTarget(path);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -21,8 +20,6 @@ namespace {
 
 // As the system resolves a name: more links in a row than this is a loop.
 constexpr int MOST_LINKS = 40;
-constexpr std::size_t TEMPORARY_LETTERS = 6;
-constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string systemReason() { return std::strerror(errno); }
 
@@ -32,17 +29,6 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-// Six letters that differ from call to call; a name already taken is tried again.
-std::string temporaryLetters() {
-    static unsigned long long state = 0;
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL +
-            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) +
-            static_cast<unsigned long long>(getpid());
-    std::string letters;
-    for (unsigned long long bits = state >> 16; letters.size() < TEMPORARY_LETTERS; bits /= sizeof LETTERS - 1)
-        letters += LETTERS[bits % (sizeof LETTERS - 1)];
-    return letters;
-}
 
 }  // namespace
 
@@ -85,6 +71,11 @@ std::string replaceFile(const std::string& from, const std::string& to) {
 }
 
 FileTarget fileTarget(const std::string& path) {
+    // What the links end at first: a device or a pipe keeps the name it was given, which is
+    // how it is reached (/dev/stdout names a pipe by a link that is no path).
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return {path, S_ISDIR(named.st_mode) ? FileTarget::Kind::folder : FileTarget::Kind::device, {}};
     std::string at = path;
     for (int links = 0;; ++links) {
         struct stat st {};
@@ -125,7 +116,7 @@ std::string openTemporaryBeside(const std::string& target, OpenedTemporary& made
     const bool replacing = stat(target.c_str(), &existing) == 0;
     if (replacing && access(target.c_str(), W_OK) != 0) return systemReason();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = target + TEMPORARY_MARK + temporaryLetters();
+        const std::string name = temporaryName(target);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return systemReason();

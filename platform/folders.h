@@ -6,6 +6,7 @@
 // them the C++ locales, most of the program's size).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,10 @@ std::string whyNotWritable(const std::string& path);
 // The temporaries of the file at `target` are named "TARGET.vornham-partial-" and six letters
 // or digits, beside it.
 inline constexpr const char* TEMPORARY_MARK = ".vornham-partial-";
+inline constexpr std::size_t TEMPORARY_LETTERS = 6;
+// A name of that pattern that differs from call to call (one taken is tried again). The same
+// on every host: in files.cpp.
+std::string temporaryName(const std::string& target);
 
 // A new empty temporary beside `target` (a regular file or missing), open for writing and
 // marked as in use by this process for as long as it is open, with the permission bits (and,

@@ -26,22 +26,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-}
-
-}  // namespace
-
 TEST(WholeFiles, AFileShowsAtItsPathOnlyOnceItIsComplete) {
     for (bool existing : {false, true}) {
         TempFolder dir;
         const fs::path path = dir / "shot.png";
-        if (existing) writeFile(path, "old");
+        if (existing) writeFileText(path, "old");
         PendingFile file;
         ASSERT_EQ(file.open(path.string()), "");
         EXPECT_TRUE(file.write("new ") && file.write("bytes") && file.flush());
@@ -59,7 +48,7 @@ TEST(WholeFiles, AFileDroppedUnfinishedLeavesTheOldOneAndNoTemporary) {
         for (bool byDiscard : {false, true}) {
             TempFolder dir;
             const fs::path path = dir / "keys.txt";
-            if (existing) writeFile(path, "old");
+            if (existing) writeFileText(path, "old");
             {
                 PendingFile file;
                 ASSERT_EQ(file.open(path.string()), "");
@@ -81,10 +70,10 @@ TEST(WholeFiles, TheLeftoversOfAKilledWriteGoAtTheNextWriteOfTheSameFile) {
     TempFolder dir;
     const std::string target = (dir / "shot.png").string();
     for (const char* left : {"shot.png.vornham-partial-abc123", "shot.png.vornham-partial-XYZ789"})
-        writeFile(dir / left, "partial");
+        writeFileText(dir / left, "partial");
     const std::vector<std::string> others{"other.png.vornham-partial-abc123", "shot.png.vornham-partial-abc1234",
                                           "shot.png.vornham-partial-ab12", "shot.png.bak"};
-    for (const std::string& other : others) writeFile(dir / other, "not a leftover of shot.png");
+    for (const std::string& other : others) writeFileText(dir / other, "not a leftover of shot.png");
     PendingFile stillWriting;
     ASSERT_EQ(stillWriting.open(target), "");
     const std::string inUse = fs::path(stillWriting.writingTo()).filename().string();
@@ -124,7 +113,7 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheOldFileOrNone) {
     for (bool existing : {false, true}) {
         TempFolder dir;
         const fs::path path = dir / "keep.png";
-        if (existing) writeFile(path, std::string(546, 'k'));
+        if (existing) writeFileText(path, std::string(546, 'k'));
         const pid_t child = fork();
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -147,7 +136,7 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheOldFileOrNone) {
 TEST(WholeFiles, ALinkIsFollowedToItsFileAndStays) {
     TempFolder dir;
     fs::create_directory(dir / "dotfiles");
-    writeFile(dir / "dotfiles" / "settings", "old");
+    writeFileText(dir / "dotfiles" / "settings", "old");
     fs::create_symlink("dotfiles/settings", dir / "relative");
     fs::create_symlink(dir / "relative", dir / "absolute");
     fs::create_symlink("dotfiles/new", dir / "dangling");
@@ -170,7 +159,7 @@ TEST(WholeFiles, AnExistingFileKeepsItsPermissionBits) {
     TempFolder dir;
     for (fs::perms bits : {fs::perms(0600), fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
         const fs::path path = dir / "file";
-        writeFile(path, "old");
+        writeFileText(path, "old");
         fs::permissions(path, bits);
         EXPECT_EQ(writeWholeFile(path.string(), "new"), "");
         EXPECT_EQ(fs::status(path).permissions(), bits) << std::oct << static_cast<int>(bits);
@@ -182,13 +171,23 @@ TEST(WholeFiles, AnExistingFileKeepsItsPermissionBits) {
     umask(mask);
 }
 
-// A device has no old file to keep: it is written straight and stays the device.
-TEST(WholeFiles, ADeviceIsWrittenStraight) {
+// A device or a pipe has no old file to keep: it is written straight and stays what it is.
+TEST(WholeFiles, ADeviceOrAPipeIsWrittenStraight) {
     EXPECT_EQ(writeWholeFile("/dev/null", "bytes"), "");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(writeWholeFile("/dev/full", "bytes"), std::strerror(ENOSPC));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(whyNotWritable("/dev/null"), "");
+    // A pipe reached through a link whose text is no path, as /dev/stdout is.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string link = "/proc/self/fd/" + std::to_string(ends[1]);
+    EXPECT_EQ(writeWholeFile(link, "through"), "");
+    close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(read(ends[0], got, sizeof got), 7);
+    EXPECT_STREQ(got, "through");
+    close(ends[0]);
 }
 
 #endif

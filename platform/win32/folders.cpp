@@ -8,7 +8,6 @@
 #include <io.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -31,10 +30,27 @@ std::string lastError() {
     return words;
 }
 
+// For the failures a file's opening meets most, the C library's words, as the other hosts
+// and this one's C streams say them; the system's own for the rest.
+std::string openingError() {
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::strerror(ENOSPC);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return std::strerror(EMFILE);
+    default:
+        return lastError();
+    }
+}
+
 bool separator(char c) { return c == '\\' || c == '/'; }
 
-constexpr std::size_t TEMPORARY_LETTERS = 6;
-constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 // The folder part of `path` with its separator ("" for a bare name).
 std::string folderPart(const std::string& path) {
@@ -43,17 +59,6 @@ std::string folderPart(const std::string& path) {
     return path.substr(0, end);
 }
 
-// Six letters that differ from call to call; a name already taken is tried again.
-std::string temporaryLetters() {
-    static unsigned long long state = 0;
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL +
-            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) +
-            GetCurrentProcessId();
-    std::string letters;
-    for (unsigned long long bits = state >> 16; letters.size() < TEMPORARY_LETTERS; bits /= sizeof LETTERS - 1)
-        letters += LETTERS[bits % (sizeof LETTERS - 1)];
-    return letters;
-}
 
 bool isFolder(const std::string& name) {
     const DWORD attributes = GetFileAttributesA(name.c_str());
@@ -113,7 +118,7 @@ FileTarget fileTarget(const std::string& path) {
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {path, FileTarget::Kind::missing, {}};
-        return {path, FileTarget::Kind::missing, lastError()};
+        return {path, FileTarget::Kind::missing, openingError()};
     }
     const DWORD type = GetFileType(handle);
     BY_HANDLE_FILE_INFORMATION information{};
@@ -145,11 +150,11 @@ std::string openTemporaryBeside(const std::string& target, OpenedTemporary& made
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return std::strerror(EACCES);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = target + TEMPORARY_MARK + temporaryLetters();
+        const std::string name = temporaryName(target);
         const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
-        if (handle == INVALID_HANDLE_VALUE) return lastError();
+        if (handle == INVALID_HANDLE_VALUE) return openingError();
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
         made.file = fd < 0 ? nullptr : _fdopen(fd, "wb");
         if (!made.file) {
@@ -169,7 +174,9 @@ void removeLeftoverTemporaries(const std::string& target) {
     WIN32_FIND_DATAA found{};
     const HANDLE search = FindFirstFileA((target + TEMPORARY_MARK + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
+    const std::string name = target.substr(folder.size()) + TEMPORARY_MARK;
     do {
+        if (std::strlen(found.cFileName) != name.size() + TEMPORARY_LETTERS) continue;
         // Opened alone to be deleted on closing: a temporary that another run has open is
         // refused to us and stays.
         const std::string path = folder + found.cFileName;
