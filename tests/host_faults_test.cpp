@@ -553,7 +553,8 @@ TEST(HostFaults, AFileThatCannotBeOpenedSaysTheSystemsReason) {
         const char* says;
         int status;
     } cases[] = {
-#if VORNHAM_CAPTURE
+#if VORNHAM_CAPTURE && !defined(__SANITIZE_ADDRESS__)
+        // (The sanitizers' own checks need descriptors of their own.)
         {"no descriptor left for the capture", 4,
          {"--keys", "<Enter>x", "--record", "FOLDER/n4.rec", "--capture", "FOLDER/n4.gif"},
          "cannot write the capture 'FOLDER/n4.gif': Too many open files", 1},
