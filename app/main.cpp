@@ -187,6 +187,12 @@ int main(int argc, char** argv) {
         writeText(stdout, "vornham " VORNHAM_VERSION "\n");
         return 0;
     }
+#if !VORNHAM_CAPTURE
+    if (!options.capturePath.empty()) {
+        reportLine("vornham: --capture: this build has no GIF library to write captures with");
+        return EXIT_USAGE;
+    }
+#endif
     // A recording or capture that could not be written is refused like a bad option, found
     // out without opening it: nothing is opened for writing before the run has started.
     for (const auto& [option, path] : {std::pair{"--record", &options.recordPath}, {"--capture", &options.capturePath}}) {
@@ -195,12 +201,6 @@ int main(int argc, char** argv) {
         reportLine("vornham: " + std::string(option) + ": cannot write '" + *path + "': " + why);
         return EXIT_USAGE;
     }
-#if !VORNHAM_CAPTURE
-    if (!options.capturePath.empty()) {
-        reportLine("vornham: --capture: this build has no GIF library to write captures with");
-        return EXIT_USAGE;
-    }
-#endif
     const int status = run(options);
     // A run ended by a stop signal says so, as a shell would of a process the signal ended;
     // a file that could not be written is the weightier news.
