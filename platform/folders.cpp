@@ -29,6 +29,10 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+FileTarget::Kind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileTarget::Kind::regular;
+    return S_ISDIR(mode) ? FileTarget::Kind::folder : FileTarget::Kind::device;
+}
 
 }  // namespace
 
@@ -74,8 +78,7 @@ FileTarget fileTarget(const std::string& path) {
     // What the links end at first: a device or a pipe keeps the name it was given, which is
     // how it is reached (/dev/stdout names a pipe by a link that is no path).
     struct stat named {};
-    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
-        return {path, S_ISDIR(named.st_mode) ? FileTarget::Kind::folder : FileTarget::Kind::device, {}};
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return {path, kindOf(named.st_mode), {}};
     std::string at = path;
     for (int links = 0;; ++links) {
         struct stat st {};
@@ -83,9 +86,7 @@ FileTarget fileTarget(const std::string& path) {
             if (errno == ENOENT) return {at, FileTarget::Kind::missing, {}};
             return {at, FileTarget::Kind::missing, systemReason()};
         }
-        if (S_ISREG(st.st_mode)) return {at, FileTarget::Kind::regular, {}};
-        if (S_ISDIR(st.st_mode)) return {at, FileTarget::Kind::folder, {}};
-        if (!S_ISLNK(st.st_mode)) return {at, FileTarget::Kind::device, {}};
+        if (!S_ISLNK(st.st_mode)) return {at, kindOf(st.st_mode), {}};
         if (links == MOST_LINKS) return {at, FileTarget::Kind::missing, std::strerror(ELOOP)};
         std::error_code ec;
         const fs::path named = fs::read_symlink(at, ec);
@@ -122,8 +123,8 @@ std::string openTemporaryBeside(const std::string& target, OpenedTemporary& made
         if (fd < 0) return systemReason();
         // The lock says "in use" to removeLeftoverTemporaries of another run; one that took the
         // name as a leftover between the open and the lock has removed it (no links left).
-        struct stat made_st {};
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &made_st) != 0 || made_st.st_nlink == 0) {
+        struct stat opened {};
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 || opened.st_nlink == 0) {
             close(fd);
             continue;
         }

@@ -51,14 +51,12 @@ std::string openingError() {
 
 bool separator(char c) { return c == '\\' || c == '/'; }
 
-
 // The folder part of `path` with its separator ("" for a bare name).
 std::string folderPart(const std::string& path) {
     std::size_t end = path.size();
     while (end > 0 && !separator(path[end - 1]) && path[end - 1] != ':') --end;
     return path.substr(0, end);
 }
-
 
 bool isFolder(const std::string& name) {
     const DWORD attributes = GetFileAttributesA(name.c_str());
