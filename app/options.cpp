@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,14 +71,14 @@ struct Parser {
     // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!in) return fail("--keys-file: cannot read '" + path + "'");
+        if (!in) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         std::array<char, 65536> chunk;
         while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
             text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         return true;
     }
 
@@ -325,9 +327,14 @@ Exit status:
   0  the game ended: by x, at the end of a redirected standard input, after a fault
      report, or by a break
   1  no window could be opened, or something asked for could not be written: a shot,
-     the recording, the capture, the help or the version
+     the recording, the capture, the help or the version; a capture or recording that
+     can no longer be written ends the run at once. A file that could not be written is
+     left as it was (or not made at all), never in part.
   2  a bad option, script or clock, or a --record or --capture file that cannot be
      written; the game did not start
-  128+N  a signal numbered N ended the run (130 for INT, 143 for TERM, 129 for HUP)
+  128+N  a signal numbered N ended the run (129 for HUP, 130 for INT, 131 for QUIT, 143
+     for TERM), as closing the window ends it: the capture and the recording are
+     finished and kept. SIGPIPE and SIGXFSZ do not end the run; a write they would stop
+     fails and is reported.
 )";
 }

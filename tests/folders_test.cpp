@@ -20,13 +20,6 @@ constexpr char SEPARATOR = '\\';
 constexpr char SEPARATOR = '/';
 #endif
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-}
-
 }  // namespace
 
 TEST(Folders, AnAbsoluteNameHasNoDotsDoubledOrTrailingSeparators) {
@@ -58,7 +51,7 @@ TEST(Folders, TheFoldersAboveAFileAreMadeUnlessAFileIsInTheWay) {
     EXPECT_FALSE(fs::exists(deep)) << "the file itself is not made";
     // Already there: nothing to do.
     EXPECT_EQ(makeFoldersFor(deep), "");
-    writeFile(dir / "plain", "x");
+    writeFileText(dir / "plain", "x");
     for (const fs::path& blocked : {dir / "plain" / "settings", dir / "plain" / "sub" / "settings"}) {
         const std::string why = makeFoldersFor(blocked.string());
         EXPECT_NE(why, "") << blocked;
@@ -68,8 +61,8 @@ TEST(Folders, TheFoldersAboveAFileAreMadeUnlessAFileIsInTheWay) {
 
 TEST(Folders, AFileIsReplacedWholeByAnother) {
     TempFolder dir;
-    writeFile(dir / "old", "old");
-    writeFile(dir / "new", "new");
+    writeFileText(dir / "old", "old");
+    writeFileText(dir / "new", "new");
     EXPECT_EQ(replaceFile((dir / "new").string(), (dir / "old").string()), "");
     EXPECT_EQ(fileText(dir / "old"), "new");
     EXPECT_FALSE(fs::exists(dir / "new"));
@@ -81,8 +74,8 @@ TEST(Folders, AFileIsReplacedWholeByAnother) {
 
 TEST(Folders, TwoNamesOfOneFileHaveOneIdentity) {
     TempFolder dir;
-    writeFile(dir / "x", "x");
-    writeFile(dir / "y", "y");
+    writeFileText(dir / "x", "x");
+    writeFileText(dir / "y", "y");
     fs::create_directory(dir / "sub");
     fs::create_hard_link(dir / "x", dir / "hard");
     const fs::path here = dir / ".";

@@ -112,7 +112,7 @@ TEST(Program, BreakAtTheIntroPromptWithOutputRedirected) {
 }
 
 TEST(Program, StopSignalsEndTheRunCleanly) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (const char* keys : {"<pause:20000>", "<Enter><pause:20000>", "<Enter>b<pause:20000>"}) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
@@ -135,7 +135,7 @@ TEST(Program, StopSignalsEndTheRunCleanly) {
                 FAIL() << "still running after signal " << signal << " with keys " << keys;
             }
             ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " keys " << keys;
-            EXPECT_EQ(WEXITSTATUS(raw), 0);
+            EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
         }
     }
 }

@@ -4,7 +4,12 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -27,7 +32,33 @@ std::string lastError() {
     return words;
 }
 
+// For the failures a file's opening meets most, the C library's words, as the other hosts
+// and this one's C streams say them; the system's own for the rest.
+std::string openingError() {
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::strerror(ENOSPC);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return std::strerror(EMFILE);
+    default:
+        return lastError();
+    }
+}
+
 bool separator(char c) { return c == '\\' || c == '/'; }
+
+// The folder part of `path` with its separator ("" for a bare name).
+std::string folderPart(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !separator(path[end - 1]) && path[end - 1] != ':') --end;
+    return path.substr(0, end);
+}
 
 bool isFolder(const std::string& name) {
     const DWORD attributes = GetFileAttributesA(name.c_str());
@@ -108,4 +139,84 @@ std::string fileIdentity(const std::string& path) {
     const std::string folder = end == 0 ? "." : path.substr(0, end);
     if (auto in = volumeAndIndex(folder)) return "in " + *in + " " + lowered(path.substr(end));
     return "name " + lowered(absoluteFolder(path));
+}
+
+FileTarget fileTarget(const std::string& path) {
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {path, FileTarget::Kind::missing, {}};
+        return {path, FileTarget::Kind::missing, openingError()};
+    }
+    const DWORD type = GetFileType(handle);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (type != FILE_TYPE_DISK) return {path, FileTarget::Kind::device, {}};
+    if (known && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {path, FileTarget::Kind::folder, {}};
+    return {path, FileTarget::Kind::regular, {}};
+}
+
+std::string whyNotWritable(const std::string& path) {
+    const FileTarget target = fileTarget(path);
+    if (!target.error.empty()) return target.error;
+    if (target.kind == FileTarget::Kind::folder) return std::strerror(EISDIR);
+    if (target.kind == FileTarget::Kind::device) return {};
+    if (target.kind == FileTarget::Kind::regular) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return std::strerror(EACCES);
+    }
+    const std::string folder = folderPart(path);
+    if (!folder.empty() && !isFolder(folder)) return std::strerror(ENOENT);
+    return {};
+}
+
+// Open, the temporary is in use: removeLeftoverTemporaries asks for a file alone, which a
+// handle still open refuses. The handle lets others delete (rename) it, so that replaceFile
+// can put it in place before it is closed.
+std::string openTemporaryBeside(const std::string& target, OpenedTemporary& made) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return std::strerror(EACCES);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryName(target);
+        const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (handle == INVALID_HANDLE_VALUE) return openingError();
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        made.file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+        if (!made.file) {
+            if (fd < 0) CloseHandle(handle);
+            else _close(fd);
+            DeleteFileA(name.c_str());
+            return std::strerror(EMFILE);
+        }
+        made.path = name;
+        return {};
+    }
+    return std::strerror(EEXIST);
+}
+
+void removeLeftoverTemporaries(const std::string& target) {
+    const std::string folder = folderPart(target);
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((target + TEMPORARY_MARK + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const std::string name = target.substr(folder.size()) + TEMPORARY_MARK;
+    do {
+        if (std::strlen(found.cFileName) != name.size() + TEMPORARY_LETTERS) continue;
+        // Opened alone to be deleted on closing: a temporary that another run has open is
+        // refused to us and stays.
+        const std::string path = folder + found.cFileName;
+        const HANDLE leftover = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (leftover != INVALID_HANDLE_VALUE) CloseHandle(leftover);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+std::string syncToDisk(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return FlushFileBuffers(handle) ? std::string() : lastError();
 }
