@@ -343,6 +343,17 @@ TEST(SettingsFile, AFileBrokenSinceItWasReadIsLeftAsItIs) {
     EXPECT_EQ(fileText(path), text);
 }
 
+TEST(SettingsFile, TheLeftoverOfAWriteThatWasKilledIsRemovedAtTheNextSave) {
+    TempFolder folder;
+    const fs::path path = folder / "settings";
+    writeFile(path, "window-size = 800x600\n");
+    // What a run killed between writing the new file beside the old and renaming it leaves.
+    writeFile(folder / "settings.vornham-partial-a1B2c3", "window-size = 1024x");
+    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, std::nullopt, std::nullopt}), "");
+    EXPECT_EQ(fileText(path), "window-size = 1024x768\n");
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"settings"});
+}
+
 #ifndef _WIN32
 TEST(SettingsFile, IsWrittenThroughALinkToItsTargetWithItsModeKept) {
     TempFolder folder;
