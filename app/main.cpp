@@ -98,7 +98,7 @@ struct Remembered {
 };
 
 Remembered rememberedSettings() {
-    Remembered r{settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), {}, true};
+    Remembered r{settingsPath(std::getenv), {}, true};
     LoadedSettings loaded = loadSettings(r.path);
     if (!loaded.error.empty()) {
         reportLine("vornham: " + loaded.error + "; the defaults are used");

@@ -1,5 +1,5 @@
-// Folders and file names through the system's own calls, in the same code page as the
-// command line's arguments and the C library's file names.
+// Folders, file names and kinds of file through the system's own calls, in the same code page
+// as the command line's arguments and the C library's file names.
 #include "platform/folders.h"
 
 #include "platform/win32/windows_api.h"
@@ -77,4 +77,63 @@ std::string makeFoldersFor(const std::string& path) {
 
 std::string replaceFile(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? std::string() : lastError();
+}
+
+namespace {
+
+// "C:\..." or "\\server\...": a name that does not depend on the current drive or folder.
+bool absolute(const char* name) {
+    if (separator(name[0])) return separator(name[1]);
+    return ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) && name[1] == ':' &&
+           separator(name[2]);
+}
+
+FileRead failed() { return {FileRead::Kind::failed, {}, lastError()}; }
+
+bool notFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+struct Handle {
+    HANDLE handle;
+    ~Handle() { CloseHandle(handle); }
+};
+
+}  // namespace
+
+std::string configurationFile(const std::string& name, const EnvironmentVariable& variable) {
+    const char* appData = variable("APPDATA");
+    if (!appData || !absolute(appData)) return {};
+    std::string file = appData;
+    if (!separator(file.back())) file += '\\';
+    for (char c : name) file += c == '/' ? '\\' : c;
+    return file;
+}
+
+FileRead readRegularFile(const std::string& path, std::size_t limit) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {FileRead::Kind::notRegular, {}, {}};
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return notFound(GetLastError()) ? FileRead{} : failed();
+    const Handle opened{handle};
+    // A device ("NUL", "CON") or a pipe is no file on a disk.
+    if (GetFileType(handle) != FILE_TYPE_DISK) return {FileRead::Kind::notRegular, {}, {}};
+    BY_HANDLE_FILE_INFORMATION about{};
+    if (!GetFileInformationByHandle(handle, &about)) return failed();
+    if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {FileRead::Kind::notRegular, {}, {}};
+    FileRead read{FileRead::Kind::whole, {}, {}};
+    std::vector<char> chunk(4096);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) return failed();
+        if (got == 0) return read;
+        read.bytes.append(chunk.data(), got);
+        if (read.bytes.size() > limit) return {FileRead::Kind::tooLong, {}, {}};
+    }
+}
+
+bool readOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
