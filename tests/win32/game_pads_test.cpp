@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "case_name.h"
+#include "pad_keys.h"
 #include "platform/win32/game_pads.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = XInputPads::Clock;
-
-const KeyEvent UP = KeyEvent::extended(72);
-const KeyEvent DOWN = KeyEvent::extended(80);
-const KeyEvent LEFT = KeyEvent::extended(75);
-const KeyEvent RIGHT = KeyEvent::extended(77);
-const KeyEvent SPACE = KeyEvent::character(32);
-const KeyEvent ENTER = KeyEvent::character(13);
-const KeyEvent BRIEFCASE = KeyEvent::character('b');
-const KeyEvent EXIT = KeyEvent::character('x');
 
 const Clock::time_point START{10s};
 
