@@ -45,7 +45,9 @@ public:
     // this at every message. A pad pulled out lets go of what it held; one plugged in with a
     // button down presses it. Call it only while the window has the focus.
     void poll(Clock::time_point now, std::vector<KeyEvent>& keys);
-    // When poll next has something to read or a repeat to give; none without XInput.
+    // When poll next has something to read or a repeat to give: before the first poll (and
+    // after a reset) the clock's first moment, that is at once; with no pad plugged in, the
+    // next look at the empty slots; none without XInput.
     std::optional<Clock::time_point> deadline() const;
     // Forgets what is held (the window lost the focus): a button still down at the next poll
     // counts as pressed again.
