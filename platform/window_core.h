@@ -33,8 +33,9 @@ public:
     virtual void act(const WindowAction& action) = 0;
     // A pad came: the player is told what its buttons do.
     virtual void padPlugged(PadId pad) = 0;
-    // A pad as it is now, after any change of its buttons or stick. A pad not plugged before
-    // counts as plugged quietly.
+    // A pad as it is now, after any change of its buttons or stick: the core makes its keys,
+    // and a held direction's repeats. A pad not plugged before counts as plugged quietly. (A
+    // host whose poller makes the keys itself, XInput's, hands them to act() as keys.)
     virtual void padMoved(PadId pad, const PadState& state) = 0;
     virtual void padUnplugged(PadId pad) = 0;
     // The keyboard focus came or went: whatever was held is released elsewhere, so no held

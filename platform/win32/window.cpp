@@ -46,8 +46,9 @@ std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::
     return std::make_unique<WindowCore>(std::move(host), options);
 }
 
-std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std::string& error) {
-    std::unique_ptr<Win32Window> host(new Win32Window());
+std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std::string& error,
+                                               std::optional<XInputPads::GetState> padState) {
+    std::unique_ptr<Win32Window> host(new Win32Window(std::move(padState)));
     host->display_ = Win32Display::open(
         {options.fullscreen, options.scale, options.size, options.position}, procedure, host.get(),
         error);
@@ -55,6 +56,9 @@ std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std
     leaveOwnConsole();
     return host;
 }
+
+Win32Window::Win32Window(std::optional<XInputPads::GetState> padState)
+    : pads_(padState ? std::make_unique<XInputPads>(std::move(*padState)) : std::make_unique<XInputPads>()) {}
 
 // The window outlives the other members by a little; its last messages go to the system.
 Win32Window::~Win32Window() {
@@ -107,10 +111,13 @@ LRESULT Win32Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        // Keys held when the focus moves are released elsewhere; start afresh.
+        // Keys held when the focus moves are released elsewhere, and the pads are not read
+        // meanwhile; start afresh.
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            focused_ = message == WM_SETFOCUS;
             translator_.reset();
+            pads_->reset();
             if (input_) input_->focusMoved();
             return 0;
         case WM_SYSKEYDOWN:
@@ -154,16 +161,29 @@ bool Win32Window::dispatchWaiting() {
     return any;
 }
 
-// The game controllers' poller (XInput) goes here when there is one: polled as the messages
-// are taken, its deadline the wait's limit, its pads told to `input` as padPlugged, padMoved
-// and padUnplugged; the core makes keys and repeats of them.
+// XInput sends no messages: the pads are read whenever the messages are, and deadline()
+// wakes the wait when they are due again.
 void Win32Window::takeEvents(std::optional<Clock::time_point> until, WindowInput& input) {
     input_ = &input;
+    pollPads(input);
     if (!dispatchWaiting() && (!until || *until > Clock::now())) {
         waitForMessage(until);
         dispatchWaiting();
+        pollPads(input);
     }
     input_ = nullptr;
+}
+
+// XInput's pads give keys, a held direction's repeats among them, through the shared pad
+// mapping of their own poller; they reach the core as typed keys.
+void Win32Window::pollPads(WindowInput& input) {
+    if (!focused_) return;
+    padKeys_.clear();
+    pads_->poll(Clock::now(), padKeys_);
+    const int connected = pads_->connected();
+    if (connected > padsConnected_) input.padPlugged(connected);
+    padsConnected_ = connected;
+    for (const KeyEvent& key : padKeys_) input.act({WindowAction::Kind::key, key});
 }
 
 bool Win32Window::show(const Picture& picture, Clock::time_point) {
@@ -176,7 +196,13 @@ bool Win32Window::settle(Clock::time_point now) {
     return false;
 }
 
-std::optional<WindowHost::Clock::time_point> Win32Window::deadline() const { return display_->deadline(); }
+std::optional<WindowHost::Clock::time_point> Win32Window::deadline() const {
+    const std::optional<Clock::time_point> title = display_->deadline();
+    const std::optional<Clock::time_point> pads = focused_ ? pads_->deadline() : std::nullopt;
+    if (!title) return pads;
+    if (!pads) return title;
+    return std::min(*title, *pads);
+}
 
 const Picture* Win32Window::shown() const { return display_->shown(); }
 

@@ -1,6 +1,6 @@
-// The window back end's host on Windows: the window's messages, told to the window core
-// (platform/window_core.h) as what they mean; the display shows the game's picture with GDI;
-// the bell beeps. Everything happens on the game's thread, inside the calls the game makes;
+// The window back end's host on Windows: the window's messages and the XInput pads, told to the
+// window core (platform/window_core.h) as what they mean; the display shows the game's picture
+// with GDI; the bell beeps. Everything happens on the game's thread, inside the calls the game makes;
 // between them the process sleeps until a message or a deadline.
 #pragma once
 
@@ -15,12 +15,15 @@
 #include "platform/window_platform.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/display.h"
+#include "platform/win32/game_pads.h"
 #include "platform/win32/key_translator.h"
 
 class Win32Window final : public WindowHost {
 public:
-    // The window, opened as `options` ask; nullptr, with why, when it cannot be made.
-    static std::unique_ptr<Win32Window> open(const WindowOptions& options, std::string& error);
+    // The window, opened as `options` ask; nullptr, with why, when it cannot be made. The pads
+    // are read through `padState` where one is given (the tests' stand-in), else XInput's.
+    static std::unique_ptr<Win32Window> open(const WindowOptions& options, std::string& error,
+                                             std::optional<XInputPads::GetState> padState = {});
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
     ~Win32Window() override;
@@ -42,17 +45,23 @@ public:
     int bellRings() const { return bell_.rings(); }
 
 private:
-    Win32Window() = default;
+    explicit Win32Window(std::optional<XInputPads::GetState> padState);
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void keyboardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Dispatches the messages waiting; false when there were none.
     bool dispatchWaiting();
+    // Reads the pads, while the window has the focus, and hands their keys to `input`.
+    void pollPads(WindowInput& input);
 
     std::unique_ptr<Win32Display> display_;
     Win32Bell bell_;
     Win32KeyTranslator translator_;
+    std::unique_ptr<XInputPads> pads_;
+    bool focused_ = false;
+    int padsConnected_ = 0;
+    std::vector<KeyEvent> padKeys_;      // kept between polls so that reading allocates once
     std::vector<WindowAction> actions_;  // kept between messages so translating allocates once
     // Where the messages' meaning goes: set while takeEvents runs, which is when the input
     // messages come (those that the window's own calls send are about its size and paint).
