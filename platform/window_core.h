@@ -122,8 +122,6 @@ public:
     // Redirected standard input, a byte at a time, taking the window's events meanwhile.
     InputByte readInputByte() override;
 
-    WindowHost& host() { return *host_; }
-
 private:
     void act(const WindowAction& action) override;
     void padPlugged(PadId pad) override;
