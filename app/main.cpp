@@ -154,6 +154,8 @@ int runWindow(const Options& options) {
     w.position = settings.position;
     w.shotDir = settings.shotDir.value_or(".");
     w.streams = standardStreams();
+    const char* latency = std::getenv("VORNHAM_LATENCY");
+    w.latencyReport = latency && *latency && std::string_view(latency) != "0";
     w.closing = [&](const WindowPlace& closed) { remember(remembered, options, closed); };
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);

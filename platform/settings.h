@@ -16,7 +16,9 @@ struct WindowSize {
 };
 
 struct WindowPosition {
-    int x = 0;  // -32768..32767, the top left corner of the window's inside on the desktop
+    // -32768..32767, the top left corner of the window's frame on the desktop (of its inside
+    // where nothing frames it): where a window is opened at, so kept and opened the same
+    int x = 0;
     int y = 0;
     friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
 };

@@ -25,10 +25,12 @@
 #include "test_platforms.h"
 #if defined(VORNHAM_WINDOW) && defined(_WIN32)
 #include "platform/win32/window.h"
+#include "platform/window_core.h"
 #elif defined(VORNHAM_WINDOW)
 #include <SDL2/SDL.h>
 
 #include "platform/sdl/window.h"
+#include "platform/window_core.h"
 #include "program_runner.h"
 #endif
 
@@ -110,17 +112,20 @@ public:
         std::string error;
         WindowOptions options;
         options.scale = 1;
-        window_ = Win32WindowPlatform::open(options, error);
-        if (!window_) throw std::runtime_error("no window: " + error);
-        probe_ = std::make_unique<HostProbe>(*window_);
+        std::unique_ptr<Win32Window> window = Win32Window::open(options, error);
+        if (!window) throw std::runtime_error("no window: " + error);
+        window_ = window->window();
+        core_ = std::make_unique<WindowCore>(std::move(window), options);
+        probe_ = std::make_unique<HostProbe>(*core_);
     }
     HostProbe& host() override { return *probe_; }
-    void type(char c) override { PostMessageW(window_->window(), WM_CHAR, static_cast<WPARAM>(c), 1); }
-    void askToEnd() override { PostMessageW(window_->window(), WM_CLOSE, 0, 0); }
+    void type(char c) override { PostMessageW(window_, WM_CHAR, static_cast<WPARAM>(c), 1); }
+    void askToEnd() override { PostMessageW(window_, WM_CLOSE, 0, 0); }
     std::string afterScript() const override { return ""; }
 
 private:
-    std::unique_ptr<Win32WindowPlatform> window_;
+    HWND window_ = nullptr;  // core_'s
+    std::unique_ptr<WindowCore> core_;
     std::unique_ptr<HostProbe> probe_;
 };
 #elif defined(VORNHAM_WINDOW)
@@ -132,30 +137,33 @@ public:
         std::string error;
         WindowOptions options;
         options.scale = 1;
-        window_ = WindowPlatform::open(options, error);
-        if (!window_) ADD_FAILURE() << error;
-        probe_ = std::make_unique<HostProbe>(*window_);
+        std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
+        if (!window) throw std::runtime_error("no window: " + error);
+        window_ = window->window();
+        core_ = std::make_unique<WindowCore>(std::move(window), options);
+        probe_ = std::make_unique<HostProbe>(*core_);
     }
     HostProbe& host() override { return *probe_; }
     void type(char c) override {
         const char text[2] = {c, 0};
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(window_->window());
+        e.text.windowID = SDL_GetWindowID(window_);
         SDL_strlcpy(e.text.text, text, sizeof e.text.text);
         SDL_PushEvent(&e);
     }
     void askToEnd() override {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window_->window());
+        e.window.windowID = SDL_GetWindowID(window_);
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         SDL_PushEvent(&e);
     }
     std::string afterScript() const override { return ""; }
 
 private:
-    std::unique_ptr<WindowPlatform> window_;
+    SDL_Window* window_ = nullptr;  // core_'s
+    std::unique_ptr<WindowCore> core_;
     std::unique_ptr<HostProbe> probe_;
 };
 #endif
