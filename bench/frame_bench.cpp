@@ -15,9 +15,9 @@
 #include "game/corridor.h"
 #include "platform/headless/headless_platform.h"
 #include "services/graphics.h"
-#include "platform/fit.h"
-#include "platform/frame.h"
-#include "platform/scaler.h"
+#include "platform/display/fit.h"
+#include "platform/display/frame.h"
+#include "platform/display/scaler.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
+#include "app/options/options.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "platform/headless/headless_platform.h"
 #include "reference_line_editor.h"
 #include "reference_text.h"

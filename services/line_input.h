@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/contract/platform.h"
 #include "services/machine.h"
 
 inline constexpr std::size_t LINE_LIMIT = 255;

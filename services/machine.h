@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/contract/platform.h"
 #include "services/screen.h"
 
 inline constexpr std::uint32_t RANDOM_INITIAL_STATE = 0x050000;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "services/faults.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/picture.h"
+#include "platform/contract/picture.h"
 
 struct Point {
     std::int16_t x = 0;

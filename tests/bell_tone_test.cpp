@@ -6,7 +6,7 @@
 #include <string>
 
 #include "case_name.h"
-#include "platform/bell_tone.h"
+#include "platform/display/bell_tone.h"
 
 namespace {
 

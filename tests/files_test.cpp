@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/folders.h"
+#include "platform/host/files.h"
+#include "platform/host/folders.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

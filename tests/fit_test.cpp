@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/fit.h"
+#include "platform/display/fit.h"
 
 TEST(FitPicture, PreScalesByTheLargestWholeFactorsInsideTheBox) {
     struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/folders.h"
+#include "platform/host/folders.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.h"
+#include "platform/contract/font.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "case_name.h"
 #include "pad_keys.h"
-#include "platform/gamepad.h"
+#include "platform/input/gamepad.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gif_reader.h"
-#include "platform/gif_capture.h"
+#include "platform/images/gif_capture.h"
 #include "services/screen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "case_name.h"
 #include "machine_fixture.h"
-#include "platform/frame.h"
+#include "platform/display/frame.h"
 #include "reference_drawing.h"
 #include "service_seams.h"
 

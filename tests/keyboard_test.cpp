@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
-#include "platform/keymap.h"
+#include "platform/input/keymap.h"
 #include "services/keyboard.h"
 
 namespace {

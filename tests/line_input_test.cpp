@@ -12,7 +12,7 @@
 #include "machine_fixture.h"
 #include "screen_text.h"
 #include "test_platforms.h"
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
 #include "services/printing.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/png.h"
-#include "platform/script.h"
-#include "platform/scripted_platform.h"
+#include "platform/images/png.h"
+#include "platform/input/script.h"
+#include "platform/run/scripted_platform.h"
 #include "services/faults.h"
 #include "services/graphics.h"
 #include "services/machine.h"

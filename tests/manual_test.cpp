@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/options.h"
+#include "app/options/options.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/notice.h"
-#include "platform/fit.h"
+#include "platform/contract/font.h"
+#include "platform/display/notice.h"
+#include "platform/display/fit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the pad tests of every host expect them.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/contract/platform.h"
 
 inline constexpr KeyEvent UP = KeyEvent::extended(72);
 inline constexpr KeyEvent DOWN = KeyEvent::extended(80);

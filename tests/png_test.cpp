@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/images/png.h"
 #include "temp_folder.h"
 #include "services/screen.h"
 

@@ -10,7 +10,7 @@
 
 #include "case_name.h"
 #include "machine_fixture.h"
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "services/graphics.h"
 #include "services/printing.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/options/options.h"
 #include "machine_fixture.h"
-#include "platform/recording_platform.h"
-#include "platform/script.h"
+#include "platform/run/recording_platform.h"
+#include "platform/input/script.h"
 #include "program_runner.h"
 #include "services/screen.h"
 

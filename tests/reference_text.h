@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "services/screen.h"
 
 namespace reference {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/font.h"
+#include "platform/contract/font.h"
 #include "services/screen.h"
 
 // The code whose glyph the cell at row, column shows (in any one attribute on attribute 0),

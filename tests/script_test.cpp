@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "platform/keymap.h"
-#include "platform/script.h"
+#include "app/options/options.h"
+#include "platform/input/keymap.h"
+#include "platform/input/script.h"
 #include "temp_folder.h"
 
 namespace {

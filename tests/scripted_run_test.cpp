@@ -19,18 +19,18 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/png.h"
-#include "platform/scripted_platform.h"
+#include "platform/images/png.h"
+#include "platform/run/scripted_platform.h"
 #include "temp_folder.h"
 #include "test_platforms.h"
 #if defined(VORNHAM_WINDOW) && defined(_WIN32)
 #include "platform/win32/window.h"
-#include "platform/window_core.h"
+#include "platform/window/window_core.h"
 #elif defined(VORNHAM_WINDOW)
 #include <SDL2/SDL.h>
 
 #include "platform/sdl/window.h"
-#include "platform/window_core.h"
+#include "platform/window/window_core.h"
 #include "program_runner.h"
 #endif
 

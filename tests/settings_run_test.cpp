@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "file_kinds.h"
-#include "platform/settings.h"
+#include "app/options/settings.h"
 #include "program_runner.h"
 #include "temp_folder.h"
 

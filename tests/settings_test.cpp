@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
-#include "app/options.h"
+#include "app/options/settings.h"
+#include "app/options/options.h"
 #include "file_kinds.h"
 #include "temp_folder.h"
 

@@ -4,7 +4,7 @@
 // key feed of its own, pauses that take no time).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/contract/platform.h"
 
 // Shows nothing, never has a key (so a wait ends the run), reads midnight, rings no bell,
 // takes no time to pause, and has no redirected streams.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/typing.h"
+#include "platform/input/typing.h"
 
 TEST(AltCode, TypesTheLowByteOfTheNumberOnRelease) {
     struct Case {

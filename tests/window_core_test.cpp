@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gamepad.h"
-#include "platform/key_queue.h"
-#include "platform/picture.h"
-#include "platform/window_core.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/key_queue.h"
+#include "platform/contract/picture.h"
+#include "platform/window/window_core.h"
 #include "temp_folder.h"
 
 namespace {

@@ -26,18 +26,18 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/gamepad.h"
-#include "platform/icon.h"
-#include "platform/key_queue.h"
-#include "platform/keymap.h"
-#include "platform/png.h"
-#include "platform/scaler.h"
-#include "platform/screenshot_name.h"
-#include "platform/scripted_platform.h"
+#include "platform/display/frame.h"
+#include "platform/input/gamepad.h"
+#include "platform/display/icon.h"
+#include "platform/input/key_queue.h"
+#include "platform/input/keymap.h"
+#include "platform/images/png.h"
+#include "platform/display/scaler.h"
+#include "platform/display/screenshot_name.h"
+#include "platform/run/scripted_platform.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/window.h"
-#include "platform/window_core.h"
+#include "platform/window/window_core.h"
 #include "services/screen.h"
 #include "temp_folder.h"
 

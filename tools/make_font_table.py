@@ -177,7 +177,7 @@ def render(table, differing, versions, command):
         lines += textwrap.wrap(report, 96, initial_indent="//   ", subsequent_indent="//     ")
     lines += [
         f"// Command: {command}",
-        '#include "platform/font_table.h"',
+        '#include "platform/contract/font_table.h"',
         "",
         "const std::array<Glyph, 256> FONT_GLYPHS = {{",
     ]

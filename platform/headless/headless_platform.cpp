@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/host.h"
-#include "platform/stop_signals.h"
+#include "platform/host/host.h"
+#include "platform/host/stop_signals.h"
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(options) {}
 

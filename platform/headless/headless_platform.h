@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
+#include "platform/contract/platform.h"
 
 struct HeadlessOptions {
     StreamFacts streams;

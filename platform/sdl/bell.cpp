@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bell_tone.h"
+#include "platform/display/bell_tone.h"
 
 namespace {
 

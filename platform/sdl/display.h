@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/scaler.h"
-#include "platform/window_platform.h"
+#include "platform/contract/picture.h"
+#include "platform/display/scaler.h"
+#include "platform/window/window_platform.h"
 
 struct DisplaySettings {
     bool fullscreen = false;

@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "platform/gamepad.h"
-#include "platform/window_core.h"
+#include "platform/input/gamepad.h"
+#include "platform/window/window_core.h"
 
 class GamePads {
 public:

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/keymap.h"
-#include "platform/platform.h"
-#include "platform/typing.h"
+#include "platform/input/keymap.h"
+#include "platform/contract/platform.h"
+#include "platform/input/typing.h"
 
 class KeyTranslator {
 public:

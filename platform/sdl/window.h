@@ -16,8 +16,8 @@
 #include "platform/sdl/display.h"
 #include "platform/sdl/game_pads.h"
 #include "platform/sdl/key_translator.h"
-#include "platform/window_core.h"
-#include "platform/window_platform.h"
+#include "platform/window/window_core.h"
+#include "platform/window/window_platform.h"
 
 // SDL from a successful SDL_Init to SDL_Quit; the first member, so the last to go.
 class SdlSession {

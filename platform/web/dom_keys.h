@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keymap.h"
-#include "platform/platform.h"
-#include "platform/typing.h"
+#include "platform/input/keymap.h"
+#include "platform/contract/platform.h"
+#include "platform/input/typing.h"
 
 struct DomKeyEvent {
     std::string_view code;  // KeyboardEvent.code: the physical key ("KeyA", "ArrowUp", ...)

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fit.h"
-#include "platform/host.h"
-#include "platform/picture.h"
-#include "platform/png.h"
-#include "platform/screenshot_name.h"
+#include "platform/display/fit.h"
+#include "platform/host/host.h"
+#include "platform/contract/picture.h"
+#include "platform/images/png.h"
+#include "platform/display/screenshot_name.h"
 #include "platform/web/web_platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/gamepad.h"
+#include "platform/input/gamepad.h"
 
 class WebPlatform;
 

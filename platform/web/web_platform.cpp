@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/frame.h"
-#include "platform/keymap.h"
+#include "platform/display/frame.h"
+#include "platform/input/keymap.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/picture.h"
-#include "platform/platform.h"
+#include "platform/input/key_queue.h"
+#include "platform/contract/picture.h"
+#include "platform/contract/platform.h"
 #include "platform/web/dom_keys.h"
 
 struct EmscriptenKeyboardEvent;

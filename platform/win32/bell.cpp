@@ -1,13 +1,13 @@
 // The bell on Windows.
 #include "platform/win32/bell.h"
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 #include <mmsystem.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/bell_tone.h"
+#include "platform/display/bell_tone.h"
 
 namespace {
 

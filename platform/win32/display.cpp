@@ -5,9 +5,9 @@
 #include <cmath>
 #include <span>
 
-#include "platform/frame.h"
-#include "platform/icon.h"
-#include "platform/notice.h"
+#include "platform/display/frame.h"
+#include "platform/display/icon.h"
+#include "platform/display/notice.h"
 #include "platform/win32/text.h"
 
 namespace {

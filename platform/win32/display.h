@@ -5,7 +5,7 @@
 // where the window stands as a window.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/scaler.h"
-#include "platform/settings.h"
+#include "platform/contract/picture.h"
+#include "platform/display/scaler.h"
+#include "platform/window/window_place.h"
 
 struct Win32DisplaySettings {
     bool fullscreen = false;

@@ -5,7 +5,7 @@
 // that Windows might lack; with no XInput there are simply no pads.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 
 #include <xinput.h>
 
@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gamepad.h"
-#include "platform/platform.h"
+#include "platform/input/gamepad.h"
+#include "platform/contract/platform.h"
 
 class XInputPads {
 public:

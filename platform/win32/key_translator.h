@@ -6,14 +6,14 @@
 // shot, Alt+Enter for full screen) and the PC's Alt + numeric keypad codes.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 
 #include <optional>
 #include <vector>
 
-#include "platform/keymap.h"
-#include "platform/platform.h"
-#include "platform/typing.h"
+#include "platform/input/keymap.h"
+#include "platform/contract/platform.h"
+#include "platform/input/typing.h"
 
 // One keyboard message as the window procedure receives it, with what goes with it.
 struct KeyMessage {

@@ -1,7 +1,7 @@
 // Text between this program and the Windows API.
 #include "platform/win32/text.h"
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 
 #include <algorithm>
 

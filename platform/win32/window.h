@@ -4,15 +4,15 @@
 // between them the process sleeps until a message or a deadline.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "platform/host/windows_api.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/window_core.h"
-#include "platform/window_platform.h"
+#include "platform/window/window_core.h"
+#include "platform/window/window_platform.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/display.h"
 #include "platform/win32/game_pads.h"

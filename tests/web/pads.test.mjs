@@ -14,7 +14,7 @@ import {
 const BUTTON = { south: 0, east: 1, west: 2, north: 3, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
 // The line the program shows, as its header writes it.
-const PAD_HINT = readFileSync(join(ROOT, 'platform/gamepad.h'), 'utf8').match(/PAD_HINT =\s*"([^"]*)"/)[1];
+const PAD_HINT = readFileSync(join(ROOT, 'platform/input/gamepad.h'), 'utf8').match(/PAD_HINT =\s*"([^"]*)"/)[1];
 
 const lab = servedToChromium();
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/win32/window.h"
-#include "platform/window_core.h"
+#include "platform/window/window_core.h"
 
 namespace {
 

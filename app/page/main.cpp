@@ -1,0 +1,57 @@
+// The page's program: the options of the page address (passed in as arguments, as on the
+// command line), one run of the game on the web back end, the run's keys written down for
+// the page's link to it, and the page told that it ended.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/options/options.h"
+#include "game/flow.h"
+#include "platform/run/recording_platform.h"
+#include "platform/input/script.h"
+#include "platform/run/scripted_platform.h"
+#include "platform/web/page_controls.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, showEnd, (int status, const char* problem), {
+    vornhamPage.ended(status, UTF8ToString(problem));
+});
+EM_JS(void, noteStart, (const char* clock), { vornhamPage.started(UTF8ToString(clock)); });
+EM_JS(void, noteKeys, (const char* notation), { vornhamPage.keysTaken(UTF8ToString(notation)); });
+// clang-format on
+
+// The run goes through a recorder, as with --record, so that the page knows the keys taken
+// since the start and the clock reading at the start: the two halves of a link to the run.
+void runOnce(const Options& options) {
+    auto page = std::make_unique<WebPlatform>();
+    PageControls controls(*page);
+    auto platform = std::make_unique<ScriptedPlatform>(
+        *page, ScriptedRun{options.script, options.clock}, skipShot);
+    noteStart(clockNotation(platform->timeOfDay()).c_str());
+    RecordingPlatform recorder(*platform, [](std::string_view text) {
+        noteKeys(std::string(text).c_str());
+        return true;
+    });
+    auto machine = std::make_unique<Machine>(recorder);
+    startProgram(*machine);
+}
+
+}  // namespace
+
+// The page passes --clock and --keys only; the statuses are those of the command line.
+int main(int argc, char** argv) {
+    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    int status = EXIT_USAGE;
+    if (parsed.error.empty()) {
+        runOnce(parsed.options);
+        status = 0;
+    }
+    showEnd(status, parsed.error.c_str());
+    return status;
+}

@@ -1,0 +1,31 @@
+// The indexed PNG of a picture: 640 x 350, colour type 3, bit depth 4, PLTE the 16 colours of
+// the current palette, pixel values the attributes, and a pHYs chunk giving the pixels the
+// shape they have on a 4:3 screen. The same bytes on every host: the encoder is ours, the
+// deflate step is zlib's with fixed settings.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/contract/picture.h"
+
+// The whole PNG file of the picture, signature to IEND.
+std::vector<std::uint8_t> encodePicturePng(const Picture& picture);
+
+// Writes the picture to `path`. Returns an empty string on success, else why it failed.
+std::string writePicturePng(const Picture& picture, const std::string& path);
+
+// A screenshot the player asked for (Print Screen or F12 in a window): what the window says
+// about it, and the line for standard error when it could not be saved.
+struct SavedScreenshot {
+    std::string notice;   // "saved NAME", "screenshot failed: WHY" or "no picture to save yet"
+    std::string failure;  // empty, or "vornham: cannot save the screenshot PATH: WHY"
+};
+
+// Saves `picture` (nullptr: nothing shown yet) under the first free screenshot name in
+// `folder` for the local time `local`; `taken` says whether a path is in use.
+SavedScreenshot saveScreenshot(const Picture* picture, const std::string& folder, const std::tm& local,
+                               const std::function<bool(const std::string&)>& taken);

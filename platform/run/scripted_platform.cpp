@@ -1,0 +1,71 @@
+// The scripted layer: key script steps, the frozen clock, shots and change detection, above
+// every back end.
+#include "platform/run/scripted_platform.h"
+
+#include <variant>
+
+ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
+                                   LineReport report)
+    : host_(host), run_(std::move(run)), writeShot_(writeShot), report_(report) {}
+
+void ScriptedPlatform::present(const Picture& picture) {
+    if (shown_ && *shown_ == picture) return;
+    shown_ = picture;
+    host_.present(picture);
+}
+
+std::optional<KeyEvent> ScriptedPlatform::nextKey(Wait wait) {
+    std::optional<KeyEvent> key = takeStep(wait);
+    if (key) scriptTime_ += SCRIPT_KEY_STEP;
+    return key;
+}
+
+std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
+    if (wait == Wait::no) return host_.nextKey(wait);
+    while (nextStep_ < run_.script.size()) {
+        if (host_.quitRequested()) return KeyEvent::quitRun();
+        if (std::optional<KeyEvent> key = host_.nextKey(Wait::no)) return key;
+        const ScriptStep& step = run_.script[nextStep_++];
+        if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
+        if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
+            pause(pauseStep->milliseconds);
+            return std::nullopt;
+        }
+        takeShot(std::get<ShotStep>(step).path);
+    }
+    return host_.nextKey(wait);
+}
+
+void ScriptedPlatform::takeShot(const std::string& path) {
+    std::string why = shown_ ? writeShot_(*shown_, path) : "nothing is shown yet";
+    if (why.empty()) return;
+    failures_.push_back(path + ": " + why);
+    if (report_) report_("vornham: cannot write " + failures_.back());
+}
+
+bool ScriptedPlatform::quitRequested() { return host_.quitRequested(); }
+
+TimeOfDay ScriptedPlatform::timeOfDay() {
+    return run_.frozenClock ? *run_.frozenClock : host_.timeOfDay();
+}
+
+void ScriptedPlatform::bell() { host_.bell(); }
+
+void ScriptedPlatform::pause(int milliseconds) {
+    scriptTime_ += std::chrono::milliseconds(milliseconds);
+    host_.pause(milliseconds);
+}
+
+void ScriptedPlatform::writeOutput(std::uint8_t byte) { host_.writeOutput(byte); }
+
+StreamFacts ScriptedPlatform::streams() {
+    StreamFacts facts = host_.streams();
+    if (run_.scriptGiven) facts.inputRedirected = false;
+    return facts;
+}
+
+InputByte ScriptedPlatform::readInputByte() {
+    const InputByte byte = host_.readInputByte();
+    if (byte.kind == InputByte::Kind::byte) scriptTime_ += SCRIPT_KEY_STEP;
+    return byte;
+}
