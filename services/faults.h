@@ -1,5 +1,6 @@
-// How a run ends: raiseFault and endProgram unwind to startProgram by throwing a ProgramEnd,
-// which only startProgram catches; it writes the report and runs the end sequence.
+// How a run ends: raiseFault and endProgram unwind by throwing a ProgramEnd, which only
+// runToEnd (game/flow.cpp, under startProgram) catches; it writes the report and runs the end
+// sequence, whose own wait for a key catches the ProgramEnd of a host that quits meanwhile.
 #pragma once
 
 #include <cstdint>

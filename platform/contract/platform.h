@@ -1,7 +1,8 @@
 // The narrow interface between the game and its host: the only thing game/ and services/ see
-// of a back end. Back ends: headless (in memory), sdl (a window), web (a canvas); every run
-// reaches its back end through the scripted layer (scripted_platform.h), which steps the key
-// script, freezes the clock, writes the shots and passes on only pictures that changed.
+// of a back end. Back ends: headless (in memory), the window core over an SDL window (Linux)
+// or a Win32 window (Windows), web (a canvas); every run reaches its back end through the
+// scripted layer (platform/run/scripted_platform.h), which steps the key script, freezes the
+// clock, writes the shots and passes on only pictures that changed.
 // Back ends report what happened as values; the services decide what it means for the run.
 #pragma once
 
