@@ -63,7 +63,7 @@ std::string turns(int from, int to) {
 // tells the headings apart. In cell (6, 12), walked to along both axes, the four groups of
 // headings see walls 8, 14, 12 and 6 cells away, so that the picture of every heading shows
 // which group it belongs to.
-std::vector<GoldenCase> roomCases() {
+std::vector<GoldenCase> corridorCases() {
     struct Cell {
         const char* name;
         const char* file;
@@ -71,8 +71,8 @@ std::vector<GoldenCase> roomCases() {
         int heading;       // faced at the end of the walk
     };
     const Cell CELLS[] = {
-        {"RoomStart", "room-start", "", 1},
-        {"RoomAt6And12", "room-6-12", "<Left><Left><Left><Left><Left><Up><Up><Left><Left><Left><Left><Left><Up>", 11},
+        {"CorridorStart", "corridor-start", "", 1},
+        {"CorridorAt6And12", "corridor-6-12", "<Left><Left><Left><Left><Left><Up><Up><Left><Left><Left><Left><Left><Up>", 11},
     };
     std::vector<GoldenCase> cases;
     for (const Cell& cell : CELLS)
@@ -100,7 +100,7 @@ std::vector<GoldenCase> briefcaseCases() {
 }
 
 std::vector<GoldenCase> allCases() {
-    std::vector<GoldenCase> cases = roomCases();
+    std::vector<GoldenCase> cases = corridorCases();
     for (GoldenCase& c : briefcaseCases()) cases.push_back(std::move(c));
     return cases;
 }

@@ -245,7 +245,7 @@ TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
         const char* keys;
     } stages[] = {
         {"intro", ""},
-        {"room", "<Enter>"},
+        {"corridor", "<Enter>"},
         {"briefcase", "<Enter>b<Right>"},
         {"key prompt after a break", "abc<Ctrl+C>"},
     };

@@ -1,4 +1,4 @@
-// The window icon: the room corner in the game's colours.
+// The window icon (roomCornerIcon): the corridor's corner in the game's colours.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -235,9 +235,9 @@ protected:
     std::unique_ptr<WindowPlatform> platform_;
 };
 
-// The room view's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
+// The corridor's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
 // floor, 15 the edges, each in a block large enough to have pixels well inside it.
-std::unique_ptr<Screen> roomScreen() {
+std::unique_ptr<Screen> corridorScreen() {
     auto s = std::make_unique<Screen>();
     s->palette[0] = 14;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
@@ -262,8 +262,8 @@ TEST_F(WindowTest, TheTitleIsTheNameOfTheDesktopEntry) {
     EXPECT_EQ(SDL_GetWindowTitle(window()), entry.substr(name + 6, end - name - 6));
 }
 
-TEST_F(WindowTest, ShowsTheRoomColours) {
-    auto screen = roomScreen();
+TEST_F(WindowTest, ShowsTheCorridorColours) {
+    auto screen = corridorScreen();
     platform().present(*screen);
     EXPECT_EQ(shownAt(320, 50), CEILING);
     EXPECT_EQ(shownAt(100, 175), WALL);
@@ -275,7 +275,7 @@ TEST_F(WindowTest, ShowsTheRoomColours) {
 }
 
 TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     screen->palette[0] = 0;
     platform().present(*screen);
@@ -288,7 +288,7 @@ TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
 TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
     // As in a run, the pictures come through the scripted layer, which passes on only changes.
     ScriptedPlatform run(platform(), {}, writePicturePng);
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     run.present(*screen);
     // Let the window's own events (shown, exposed) have their redraw first.
     run.nextKey(Wait::briefly);
@@ -305,7 +305,7 @@ TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
 }
 
 TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     platform().nextKey(Wait::briefly);
@@ -322,7 +322,7 @@ TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
 }
 
 TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -337,7 +337,7 @@ TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
 // A new picture with the same border paints and sends only itself; a new border colour paints
 // the bars again.
 TEST_F(WindowTest, ANewPictureLeavesTheBarsAloneUntilTheBorderChanges) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -358,7 +358,7 @@ TEST_F(WindowTest, ANewPictureLeavesTheBarsAloneUntilTheBorderChanges) {
 // In full screen the title cannot be seen: a saved shot is also said in the bar beside the
 // picture, and never over it.
 TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -384,7 +384,7 @@ TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
 // Full screen on a screen of the picture's own shape (the dummy display is 1024 x 768) leaves
 // no letterbox to write in: there the bell says that a shot was taken, and only there.
 TEST_F(WindowTest, ASavedShotRingsTheBellWhereNoMessageCanBeSeen) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     press(SDL_SCANCODE_F12);
     EXPECT_TRUE(drain().empty());
@@ -405,7 +405,7 @@ TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
     ASSERT_TRUE(display) << error;
     SDL_SetWindowSize(display->window(), 1000, 480);
     const auto start = std::chrono::steady_clock::now();
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     display->show(*screen, start);
     display->announce("saved vornham-20240307-090503.png", start + std::chrono::seconds(1));
     auto inkInBar = [&] {
@@ -638,9 +638,9 @@ TEST_F(WindowTest, LosingTheFocusDropsAHalfTypedAltCode) {
 }
 
 // Print Screen and F12 (which no desktop takes for itself) save a shot; neither reaches the
-// game, so F12 does nothing in the room or the line editor and does not answer the key prompt.
+// game, so F12 does nothing in the corridor or the line editor and does not answer the key prompt.
 TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     press(SDL_SCANCODE_PRINTSCREEN);
     press(SDL_SCANCODE_F12);
@@ -665,7 +665,7 @@ TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {
 }
 
 TEST_F(WindowTest, AShotThatCannotBeWrittenSaysWhyInTheTitle) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     std::filesystem::remove_all(shots_.path());
     press(SDL_SCANCODE_PRINTSCREEN);
