@@ -1,4 +1,4 @@
-// Room frames and the window's present path against floors measured in the same run: one
+// Corridor frames and the window's present path against floors measured in the same run: one
 // std::memset of the raster, or of the window's pixels. The "x_floor" counter is the time of
 // one iteration as a multiple of its floor. Both are the best of timed batches, so that a busy
 // machine, which slows some batches, skews the figure and its floor alike.
@@ -104,7 +104,7 @@ void BM_RasterClearFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterClearFloor);
 
-void BM_RoomFrame(benchmark::State& state) {
+void BM_CorridorFrame(benchmark::State& state) {
     HeadlessPlatform platform{HeadlessOptions{}};
     Machine m(platform);
     setGraphicsMode(m);
@@ -120,7 +120,7 @@ void BM_RoomFrame(benchmark::State& state) {
     reportRatio(state, timer);
 }
 // The start (corner off the screen, four fills), a centred corner, corners left and right.
-BENCHMARK(BM_RoomFrame)->Args({1, 10, 10})->Args({4, 10, 10})->Args({7, 3, 15})->Args({10, 18, 2});
+BENCHMARK(BM_CorridorFrame)->Args({1, 10, 10})->Args({4, 10, 10})->Args({7, 3, 15})->Args({10, 18, 2});
 
 // One whole briefcase pass with the clock running: Coke makes 1,500 random draws, each of
 // which reads the clock; Acid 50 draws and 50 small boxes.
@@ -140,7 +140,7 @@ void BM_BriefcasePass(benchmark::State& state) {
 }
 BENCHMARK(BM_BriefcasePass)->Arg(1)->Arg(5)->Arg(9);
 
-// The window's present path for a room frame: the raster through its palette, the letterbox
+// The window's present path for a corridor frame: the raster through its palette, the letterbox
 // border filled, and the frame scaled into the rest of a width x height window. Its floor is
 // one memset of the window's pixels.
 void BM_Present(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Random key scripts: parseScript on any text (an error names a place inside it; every key
 // it yields reads back the same through notationOf), then a whole headless run of the game on
 // the keys, with a frozen clock and a bounded number of steps. The run must end with status
-// 0 and the ending the keys call for, and when it ends in the room the screen must be the
+// 0 and the ending the keys call for, and when it ends in the corridor the screen must be the
 // frame of the position the keys lead to.
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "platform/input/script.h"
 #include "platform/run/scripted_platform.h"
 #include "reference_game.h"
-#include "room_frame.h"
+#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -44,11 +44,11 @@ void checkNotation(const KeyEvent& key) {
     if (!back || !sameToTheGame(*back, key)) wrong("notationOf reads back as another key");
 }
 
-void checkRoomFrame(const Machine& m, const reference::Game& game) {
-    RoomFrames fresh;
-    const Screen& expected = fresh.of(game.room, game.keyRow);
+void checkCorridorFrame(const Machine& m, const reference::Game& game) {
+    CorridorFrames fresh;
+    const Screen& expected = fresh.of(game.corridor, game.keyRow);
     if (m.screen.raster != expected.raster || m.screen.palette != expected.palette)
-        wrong("the room shows another frame than its position calls for");
+        wrong("the corridor shows another frame than its position calls for");
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (m.faultNumber != game.fault) wrong("the run ended otherwise than the keys call for");
     const std::string expectedOutput = game.fault == FAULT_BREAK && outputRedirected ? "*Break*" : "";
     if (headless.output() != expectedOutput) wrong("standard output");
-    // Only x in the room ends the run without a fault.
-    const bool inRoom = game.stage == reference::Game::Stage::room ||
+    // Only x in the corridor ends the run without a fault.
+    const bool inCorridor = game.stage == reference::Game::Stage::corridor ||
                         (game.stage == reference::Game::Stage::ended && game.fault == 0);
-    if (inRoom) checkRoomFrame(m, game);
+    if (inCorridor) checkCorridorFrame(m, game);
     return 0;
 }

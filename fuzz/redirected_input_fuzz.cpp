@@ -1,5 +1,5 @@
 // Random bytes as a redirected standard input for a whole headless run of the game: the
-// intro's line is read from them, then every byte is a key of the room or the briefcase. The
+// intro's line is read from them, then every byte is a key of the corridor or the briefcase. The
 // run must end with status 0: at the end of the input, or at x, or with fault 62 when the
 // input ends inside the intro's line, whose report then goes to standard output when that is
 // redirected too.
@@ -17,7 +17,7 @@
 #include "platform/images/png.h"
 #include "platform/run/scripted_platform.h"
 #include "reference_game.h"
-#include "room_frame.h"
+#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -32,7 +32,7 @@ namespace {
 // briefcase pass.
 constexpr std::size_t MAX_INPUT = 300;
 
-// Where the room's keys start: after the first line the intro accepts. A line ends at CR, at
+// Where the corridor's keys start: after the first line the intro accepts. A line ends at CR, at
 // LF, or at CR LF taken as one; codes past the line's limit are refused.
 std::optional<std::size_t> introEnd(std::string_view input) {
     std::size_t at = 0;
@@ -68,16 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool outputRedirected = (data[0] & 1) != 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, std::min(size - 1, MAX_INPUT));
 
-    // Each byte is a one-code key: the arrows cannot be typed this way, so the room stays
+    // Each byte is a one-code key: the arrows cannot be typed this way, so the corridor stays
     // where it starts and the briefcase, once opened, keeps Coke selected.
     reference::Game game;
-    const auto roomStart = introEnd(input);
-    if (!roomStart) {
+    const auto corridorStart = introEnd(input);
+    if (!corridorStart) {
         game.stage = reference::Game::Stage::ended;
         game.fault = FAULT_INPUT_PAST_END;
     } else {
-        game.stage = reference::Game::Stage::room;
-        for (std::size_t i = *roomStart; i < input.size(); ++i)
+        game.stage = reference::Game::Stage::corridor;
+        for (std::size_t i = *corridorStart; i < input.size(); ++i)
             game.playKey({static_cast<std::uint8_t>(input[i]), std::nullopt});
     }
 
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else if (!headless.output().empty()) wrong("standard output written");
 
     if (game.stage != reference::Game::Stage::briefcase && game.fault == 0) {
-        RoomFrames fresh;
-        if (m.screen.raster != fresh.of(CorridorState{}).raster) wrong("the room is not at its start");
+        CorridorFrames fresh;
+        if (m.screen.raster != fresh.of(CorridorState{}).raster) wrong("the corridor is not at its start");
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
-#include "room_frame.h"
+#include "corridor_frame.h"
 #include "screen_text.h"
 
 namespace {
@@ -90,9 +90,9 @@ TEST(Briefcase, OtherKeysOnlyRedraw) {
     EXPECT_EQ(cursorColumn(GameRun("<Enter>b<Right> ").m.screen), 18);
 }
 
-TEST(Briefcase, SpaceOnExitReturnsToTheUnchangedRoom) {
+TEST(Briefcase, SpaceOnExitReturnsToTheUnchangedCorridor) {
     GameRun run("<Enter><Up><Left>b<Left> ");
-    RoomFrames fresh;
+    CorridorFrames fresh;
     EXPECT_TRUE(run.m.screen.raster == fresh.of(CorridorState{2, 10, 8}).raster);
     EXPECT_EQ(run.m.screen.palette[0], 14);
 }

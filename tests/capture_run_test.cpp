@@ -58,7 +58,7 @@ TEST(CaptureRun, AHeadlessCaptureLastsAsTheScriptSays) {
     EXPECT_EQ(d.height, 350);
     ASSERT_GE(d.frames.size(), 3u);
     EXPECT_EQ(totalDelay(d), 195);
-    // The intro page, then the room after Enter.
+    // The intro page, then the corridor after Enter.
     EXPECT_EQ(d.frames[0].delay, 25);
     EXPECT_EQ(d.frames[0].width, 640);
 }
@@ -87,7 +87,7 @@ TEST(CaptureRun, AWindowRunIsCapturedToo) {
     EXPECT_EQ(r.status, 0) << r.err;
     DecodedGif d = decodeGif(fileText(dir / "w.gif"));
     ASSERT_GE(d.frames.size(), 2u);
-    // The intro and the room each stood through a pause, at least.
+    // The intro and the corridor each stood through a pause, at least.
     EXPECT_GE(d.frames[0].delay, 30);
     EXPECT_GE(totalDelay(d), 60);
 }

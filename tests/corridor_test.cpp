@@ -1,4 +1,4 @@
-// The room view: the tables behind a frame, the moves, and facts about the frames drawn.
+// The corridor: the tables behind a frame, the moves, and facts about the frames drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "game/corridor.h"
 #include "machine_fixture.h"
-#include "reference_room.h"
+#include "reference_corridor.h"
 
 TEST(Corridor, GeometryPerCorner) {
     struct Case {
@@ -69,8 +69,8 @@ TEST(Corridor, MovesTurnsAndBounds) {
 }
 
 // Every key code on every heading and in every cell, the walls included, against the steps
-// worked out from the room's geometry.
-TEST(Corridor, EveryKeyOnEveryHeadingInEveryCellMatchesTheRoomsGeometry) {
+// worked out from the corridor's geometry.
+TEST(Corridor, EveryKeyOnEveryHeadingInEveryCellMatchesTheCorridorsGeometry) {
     const auto text = [](const CorridorState& s) {
         return "heading " + std::to_string(s.heading) + " at (" + std::to_string(s.gridX) + ", " +
                std::to_string(s.gridY) + ")";
@@ -83,7 +83,7 @@ TEST(Corridor, EveryKeyOnEveryHeadingInEveryCellMatchesTheRoomsGeometry) {
                     const CorridorState from{h, x, y};
                     const auto scan = static_cast<std::uint8_t>(code);
                     const CorridorState got = moveInCorridor(from, scan);
-                    const CorridorState want = reference::roomAfter(from, scan);
+                    const CorridorState want = reference::corridorAfter(from, scan);
                     if (got == want) continue;
                     wrong.push_back(text(from) + ", code " + std::to_string(code) + ": " + text(got) +
                                     " instead of " + text(want));

@@ -159,7 +159,7 @@ TEST_P(NothingPainted, OffScreenSeedIsNoFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NothingPainted,
-                         testing::Values(NoPaintCase{"RoomCornerLeftOfTheScreen", -20, 120, 9},
+                         testing::Values(NoPaintCase{"CorridorCornerLeftOfTheScreen", -20, 120, 9},
                                          NoPaintCase{"AboveTheScreen", 320, -30, 9},
                                          NoPaintCase{"BelowTheScreen", 320, 380, 10},
                                          NoPaintCase{"OnePastTheLastColumn", 640, 0, 9},

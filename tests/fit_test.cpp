@@ -1,9 +1,17 @@
-// Fitting the frame into an area: the whole-number pre-scale beside the 4:3 box.
+// Fitting the frame into an area: the 4:3 letterbox of a window, and the whole-number pre-scale
+// beside the 4:3 box.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "platform/display/fit.h"
+
+TEST(Letterbox, FillsA4By3AreaAndCentresTheRest) {
+    EXPECT_EQ(letterbox(640, 480), (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(letterbox(1000, 480), (Rect{180, 0, 640, 480}));
+    EXPECT_EQ(letterbox(640, 600), (Rect{0, 60, 640, 480}));
+    EXPECT_EQ(letterbox(1920, 1080), (Rect{240, 0, 1440, 1080}));
+}
 
 TEST(FitPicture, PreScalesByTheLargestWholeFactorsInsideTheBox) {
     struct Case {

@@ -5,7 +5,7 @@
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
-#include "room_frame.h"
+#include "corridor_frame.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ struct GameRun : ScriptedMachine {
     explicit GameRun(std::string_view keys) : ScriptedMachine(keys) { startProgram(m); }
 };
 
-void expectRoom(const Screen& s, const CorridorState& state) {
-    RoomFrames fresh;
+void expectCorridor(const Screen& s, const CorridorState& state) {
+    CorridorFrames fresh;
     const Screen& expected = fresh.of(state);
     EXPECT_TRUE(s.raster == expected.raster)
         << "heading " << state.heading << " at " << state.gridX << "," << state.gridY;
@@ -23,20 +23,20 @@ void expectRoom(const Screen& s, const CorridorState& state) {
 
 }  // namespace
 
-TEST(Game, EnterOpensTheRoomAtItsStart) {
+TEST(Game, EnterOpensTheCorridorAtItsStart) {
     GameRun run("<Enter>");
     EXPECT_EQ(run.m.faultNumber, 0);
-    expectRoom(run.m.screen, CorridorState{});
+    expectCorridor(run.m.screen, CorridorState{});
 }
 
 TEST(Game, TextTypedAtTheIntroChangesNothing) {
     GameRun run("\"quoted\" text<Home><Ins>more<Enter>");
-    expectRoom(run.m.screen, CorridorState{});
+    expectCorridor(run.m.screen, CorridorState{});
 }
 
 TEST(Game, WalkingStopsAtTheWall) {
     GameRun run("<Enter><Up><Up><Up><Up><Up><Up><Up>");
-    expectRoom(run.m.screen, CorridorState{1, 10, 1});
+    expectCorridor(run.m.screen, CorridorState{1, 10, 1});
 }
 
 TEST(Game, EveryHeadingByTurningLeft) {
@@ -44,13 +44,13 @@ TEST(Game, EveryHeadingByTurningLeft) {
     for (std::int16_t h = 2; h <= 21; ++h) {
         keys += "<Left>";
         GameRun run(keys);
-        expectRoom(run.m.screen, CorridorState{static_cast<std::int16_t>(h > 20 ? 1 : h), 10, 10});
+        expectCorridor(run.m.screen, CorridorState{static_cast<std::int16_t>(h > 20 ? 1 : h), 10, 10});
     }
 }
 
 TEST(Game, TypedLettersAndOtherKeysOnlyRedraw) {
     GameRun run("<Enter>hpkmHPKM <F1><Home>");
-    expectRoom(run.m.screen, CorridorState{});
+    expectCorridor(run.m.screen, CorridorState{});
 }
 
 TEST(Game, XEndsAtOnceInEitherCase) {
@@ -60,6 +60,6 @@ TEST(Game, XEndsAtOnceInEitherCase) {
         // The key after x is never taken.
         EXPECT_EQ(run.platform.stepsLeft(), 1u);
         EXPECT_EQ(run.host.output(), "");
-        expectRoom(run.m.screen, CorridorState{});
+        expectCorridor(run.m.screen, CorridorState{});
     }
 }

@@ -114,7 +114,7 @@ struct ClipCase {
 
 const ClipCase CLIP_CASES[] = {
     {"inside", {10, 20}, {30, 40}, std::pair(Point{10, 20}, Point{30, 40})},
-    {"roomEdge", {-20, 125}, {641, 124}, std::pair(Point{0, 125}, Point{639, 124})},
+    {"corridorEdge", {-20, 125}, {641, 124}, std::pair(Point{0, 125}, Point{639, 124})},
     {"briefcaseLine", {600, 50}, {670, 0}, std::pair(Point{600, 50}, Point{639, 22})},
     {"rightThenTop", {160, 75}, {641, -24}, std::pair(Point{160, 75}, Point{523, 0})},
     {"cornerToOnePixel", {0, 300}, {-50, 400}, std::pair(Point{0, 300}, Point{0, 300})},
@@ -209,7 +209,7 @@ TEST(DrawLine, DrawsExactlyTheClippedSegment) {
     }
 }
 
-TEST(DrawLine, RoomEdgeStepsAtTheQuarterPoint) {
+TEST(DrawLine, CorridorEdgeStepsAtTheQuarterPoint) {
     TestMachine t;
     drawLine(t.m, -20, 125, 641, 124, 9);
     EXPECT_EQ(countAttribute(t.m.screen, 9), 640);
@@ -475,7 +475,7 @@ TEST(ClearScreen, ZeroesThePixelsOnly) {
     EXPECT_EQ(t.m.screen.foreground, 4);
 }
 
-TEST(ModeAndColours, BriefcaseEntrySequenceFromTheRoomView) {
+TEST(ModeAndColours, BriefcaseEntrySequenceFromTheCorridor) {
     TestMachine t;
     setColors(t.m, 15, 14);
     fillBox(t.m, 0, 0, 639, 200, 9);

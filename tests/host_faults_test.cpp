@@ -253,7 +253,7 @@ TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWith128PlusTheSignal
         const char* keys;
     } stages[] = {
         {"intro", ""},
-        {"room", "<Enter>"},
+        {"corridor", "<Enter>"},
         {"briefcase", "<Enter>b<Right>"},
         {"key prompt after a break", "abc<Ctrl+C>"},
     };

@@ -289,8 +289,8 @@ TEST(Conversions, IntegerToRealIsExact) {
         EXPECT_EQ(roundToInteger(integerToReal(i)), i);
 }
 
-// The room's slope: the floor of the corner's offset from the middle over 7.
-TEST(Conversions, SlopeOfTheRoomCorners) {
+// The corridor's slope: the floor of the corner's offset from the middle over 7.
+TEST(Conversions, SlopeOfTheCorridorCorners) {
     struct Slope {
         std::int16_t cornerX;
         std::int16_t slope;

@@ -1,49 +1,27 @@
 // The PNG encoder read back by a small decoder of our own: chunk order and checksums, the
-// header and aspect fields, the palette, and every pixel through zlib's inflate.
+// header and aspect fields, the palette, and every pixel through zlib's inflate; and the
+// encoder's bytes, held to those of one committed picture.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "golden_files.h"
+#include "platform/display/frame.h"
 #include "platform/images/png.h"
+#include "png_reader.h"
 #include "temp_folder.h"
 #include "services/screen.h"
+#include "temp_folder.h"
 
 namespace {
-
-struct Chunk {
-    std::string type;
-    std::vector<std::uint8_t> data;
-    bool crcMatches = false;
-};
-
-std::uint32_t bigEndian(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-// Splits a PNG into its chunks; an empty list when the signature or a length is wrong.
-std::vector<Chunk> chunksOf(const std::vector<std::uint8_t>& png) {
-    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin())) return {};
-    std::vector<Chunk> chunks;
-    std::size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const std::uint32_t length = bigEndian(&png[at]);
-        if (at + 12 + length > png.size()) return {};
-        Chunk c;
-        c.type.assign(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
-        c.data.assign(png.begin() + static_cast<long>(at) + 8,
-                      png.begin() + static_cast<long>(at + 8 + length));
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], length + 4);
-        c.crcMatches = crc == bigEndian(&png[at + 8 + length]);
-        chunks.push_back(std::move(c));
-        at += 12 + length;
-    }
-    return at == png.size() ? chunks : std::vector<Chunk>{};
-}
 
 // A screen where every pixel's attribute depends on its place, and a palette of its own.
 Screen patterned() {
@@ -58,9 +36,9 @@ Screen patterned() {
 }  // namespace
 
 TEST(Png, ChunksComeInOrderWithCorrectChecksums) {
-    std::vector<Chunk> chunks = chunksOf(encodePicturePng(patterned()));
+    std::vector<PngChunk> chunks = pngChunks(encodePicturePng(patterned()));
     std::vector<std::string> types;
-    for (const Chunk& c : chunks) {
+    for (const PngChunk& c : chunks) {
         types.push_back(c.type);
         EXPECT_TRUE(c.crcMatches) << c.type;
     }
@@ -68,7 +46,7 @@ TEST(Png, ChunksComeInOrderWithCorrectChecksums) {
 }
 
 TEST(Png, HeaderAspectAndPaletteDescribeTheScreen) {
-    std::vector<Chunk> chunks = chunksOf(encodePicturePng(patterned()));
+    std::vector<PngChunk> chunks = pngChunks(encodePicturePng(patterned()));
     ASSERT_EQ(chunks.size(), 5u);
     const std::vector<std::uint8_t>& ihdr = chunks[0].data;
     ASSERT_EQ(ihdr.size(), 13u);
@@ -95,7 +73,7 @@ TEST(Png, HeaderAspectAndPaletteDescribeTheScreen) {
 
 TEST(Png, EveryPixelInflatesBackToItsAttribute) {
     const Screen screen = patterned();
-    std::vector<Chunk> chunks = chunksOf(encodePicturePng(screen));
+    std::vector<PngChunk> chunks = pngChunks(encodePicturePng(screen));
     ASSERT_EQ(chunks.size(), 5u);
     const std::size_t rowBytes = 1 + SCREEN_WIDTH / 2;
     std::vector<std::uint8_t> raw(rowBytes * SCREEN_HEIGHT + 1);
@@ -150,4 +128,99 @@ TEST(Png, ScreenshotSaysWhatBecameOfIt) {
     saved = saveScreenshot(nullptr, dir.path().string(), when, nothingTaken);
     EXPECT_EQ(saved.notice, "no picture to save yet");
     EXPECT_EQ(saved.failure, "");
+}
+
+namespace {
+
+// A PNG file of the given chunks, each with its length and checksum.
+std::string pngFile(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
+    std::string file = "\x89PNG\r\n\x1A\n";
+    const auto word = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) file += static_cast<char>(v >> shift & 0xFF);
+    };
+    for (const auto& [type, data] : chunks) {
+        word(static_cast<std::uint32_t>(data.size()));
+        std::string body = type + std::string(data.begin(), data.end());
+        file += body;
+        word(static_cast<std::uint32_t>(
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    }
+    return file;
+}
+
+}  // namespace
+
+// Our encoder filters no row, so the reader's filters are tried here, one row each, on an
+// image of 8-bit indices: none, left, up, average and the Paeth predictor.
+TEST(PngReader, UndoesEveryRowFilter) {
+    const int width = 6, height = 5;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(static_cast<std::uint8_t>((x * 5 + y * 3) % 7));
+    const auto at = [&](int x, int y) { return x < 0 || y < 0 ? 0 : int{pixels[y * width + x]}; };
+    std::vector<std::uint8_t> raw;
+    for (int filter = 0; filter < height; ++filter) {
+        const int y = filter;
+        raw.push_back(static_cast<std::uint8_t>(filter));
+        for (int x = 0; x < width; ++x) {
+            const int left = at(x - 1, y), up = at(x, y - 1), upLeft = at(x - 1, y - 1);
+            const int p = left + up - upLeft;
+            const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+            const int paeth = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+            const int predicted[] = {0, left, up, (left + up) / 2, paeth};
+            raw.push_back(static_cast<std::uint8_t>(at(x, y) - predicted[filter]));
+        }
+    }
+    std::vector<std::uint8_t> idat(compressBound(static_cast<uLong>(raw.size())));
+    uLongf size = idat.size();
+    ASSERT_EQ(compress(idat.data(), &size, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    idat.resize(size);
+    std::vector<std::uint8_t> palette;
+    for (int i = 0; i < 7; ++i) palette.insert(palette.end(), {static_cast<std::uint8_t>(i * 30), 0, 255});
+
+    const IndexedImage image = decodeIndexedPng(pngFile({
+        {"IHDR", {0, 0, 0, width, 0, 0, 0, height, 8, 3, 0, 0, 0}},
+        {"PLTE", palette},
+        {"IDAT", idat},
+        {"IEND", {}},
+    }));
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.palette.size(), 7u);
+    EXPECT_EQ(image.pixels, pixels);
+}
+
+// The encoder's bytes, checked here once: the golden pictures compare as raster and palette,
+// so a change of the encoder or of zlib's output shows in this test alone. A committed
+// picture, read back and encoded again, is the same file. After a deliberate change,
+// tools/update_golden.sh writes the picture afresh.
+TEST(Png, ACommittedPictureEncodesToTheSameBytes) {
+    const std::filesystem::path file = goldenPath("briefcase-1-coke.png");
+    const std::string committed = fileText(file);
+    ASSERT_FALSE(committed.empty()) << file << " is missing";
+    const IndexedImage image = decodeIndexedPng(committed);
+    ASSERT_EQ(image.width, SCREEN_WIDTH);
+    ASSERT_EQ(image.height, SCREEN_HEIGHT);
+    ASSERT_EQ(image.palette.size(), 16u);
+
+    auto picture = std::make_unique<Picture>();
+    std::copy(image.pixels.begin(), image.pixels.end(), picture->raster.begin());
+    for (std::size_t i = 0; i < 16; ++i) {
+        // The EGA colour whose channels the entry holds.
+        const PngColor entry = image.palette[i];
+        int color = 0;
+        while (color < 64 && !(rgbOf(static_cast<EgaColor>(color)) == Rgb{entry.r, entry.g, entry.b})) ++color;
+        ASSERT_LT(color, 64) << "palette entry " << i << " is no EGA colour";
+        picture->palette[i] = static_cast<EgaColor>(color);
+    }
+    const std::vector<std::uint8_t> encoded = encodePicturePng(*picture);
+    const std::string bytes(encoded.begin(), encoded.end());
+    if (updatingGolden()) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        ASSERT_EQ(fileText(file), bytes) << "could not write " << file;
+        return;
+    }
+    EXPECT_TRUE(bytes == committed) << "the encoder writes " << file
+        << " differently (" << bytes.size() << " bytes for " << committed.size()
+        << "). If the change is meant, run tools/update_golden.sh and commit the new picture.";
 }

@@ -37,7 +37,7 @@ std::uint32_t bigEndian(const std::string& s, std::size_t at) {
 
 TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
     TempFolder dir;
-    fs::path shot = tempFile(dir, "room.png");
+    fs::path shot = tempFile(dir, "corridor.png");
     ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string png = fileText(shot);
@@ -50,7 +50,7 @@ TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
     std::size_t plte = png.find("PLTE");
     ASSERT_NE(plte, std::string::npos);
     EXPECT_EQ(bigEndian(png, plte - 4), 48u);
-    // Entry 0 is the room's background colour 14, (170, 170, 85); entry 9 light blue.
+    // Entry 0 is the corridor's background colour 14, (170, 170, 85); entry 9 light blue.
     EXPECT_EQ(png.substr(plte + 4, 3), "\xAA\xAA\x55");
     EXPECT_EQ(png.substr(plte + 4 + 27, 3), "\x55\x55\xFF");
     fs::remove(shot);
@@ -84,7 +84,7 @@ TEST(Program, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
 }
 
 TEST(Program, RedirectedInputDrivesTheGameAndItsEndEndsIt) {
-    // Enter ends the intro's line, then each byte is a key of the room; the end of the input
+    // Enter ends the intro's line, then each byte is a key of the corridor; the end of the input
     // ends the game as x does.
     TempFolder dir;
     fs::path input = tempFile(dir, "keys", "\rbbb");

@@ -1,6 +1,6 @@
-// A long headless run of seeded random keys through the whole game: the intro, the room and
+// A long headless run of seeded random keys through the whole game: the intro, the corridor and
 // the briefcase, every kind of key but x, then x. The run is followed from the keys alone
-// (reference_game.h); every room frame the game shows must be a fresh drawCorridorFrame of the
+// (reference_game.h); every corridor frame the game shows must be a fresh drawCorridorFrame of the
 // position the keys lead to, every briefcase item must come up, memory must not grow over
 // the run, and the run must end with status 0.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "reference_game.h"
-#include "room_frame.h"
+#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -53,7 +53,7 @@ std::size_t allocatedBytes() {
 }
 
 // The keys, drawn with the game's stage in mind: the intro gets a short line without the
-// break keys, commas or quotes (so its Enter is always accepted); the room gets mostly arrows
+// break keys, commas or quotes (so its Enter is always accepted); the corridor gets mostly arrows
 // and now and then b; the briefcase mostly the arrows and Space, so that passes over Coke,
 // the slowest picture, stay few while every item is still visited.
 class KeyMaker {
@@ -68,7 +68,7 @@ public:
             game.key(k);
             steps.emplace_back(k);
         }
-        // Back to the room from the briefcase, if need be, for the x that ends the game.
+        // Back to the corridor from the briefcase, if need be, for the x that ends the game.
         while (game.stage == reference::Game::Stage::briefcase) {
             const KeyEvent k = game.selection == 9 ? KeyEvent::character(' ') : KeyEvent::extended(75);
             game.key(k);
@@ -115,7 +115,7 @@ private:
         const int roll = below(1000);
         switch (game.stage) {
             case Stage::intro: return introKey(i);
-            case Stage::room:
+            case Stage::corridor:
                 if (roll < 4) return KeyEvent::character(roll < 2 ? 'b' : 'B');
                 if (roll < 800) return arrow();
                 return anyKey();
@@ -131,11 +131,11 @@ private:
     std::mt19937 random_;
 };
 
-// Follows the game from the keys it hands out and checks each room frame when the game
+// Follows the game from the keys it hands out and checks each corridor frame when the game
 // waits with it on the screen.
-class RoomWatch final : public ForwardingPlatform {
+class CorridorWatch final : public ForwardingPlatform {
 public:
-    explicit RoomWatch(Platform& inner) : ForwardingPlatform(inner) {}
+    explicit CorridorWatch(Platform& inner) : ForwardingPlatform(inner) {}
 
     std::optional<KeyEvent> nextKey(Wait wait) override {
         std::optional<KeyEvent> key = inner().nextKey(wait);
@@ -149,10 +149,10 @@ public:
 
     void present(const Picture& screen) override {
         inner().present(screen);
-        if (game_.stage != reference::Game::Stage::room) return;
-        if (!drawn_ || !(*drawn_ == game_.room)) {
-            expected_ = &fresh_.of(game_.room, game_.keyRow);
-            drawn_ = game_.room;
+        if (game_.stage != reference::Game::Stage::corridor) return;
+        if (!drawn_ || !(*drawn_ == game_.corridor)) {
+            expected_ = &fresh_.of(game_.corridor, game_.keyRow);
+            drawn_ = game_.corridor;
         }
         // Taken once this check has drawn its own first frame too.
         if (!firstFrameSeen_) {
@@ -175,7 +175,7 @@ public:
 
 private:
     reference::Game game_;
-    RoomFrames fresh_;
+    CorridorFrames fresh_;
     const Screen* expected_ = nullptr;
     std::optional<CorridorState> drawn_;
     bool firstFrameSeen_ = false;
@@ -188,9 +188,9 @@ private:
 
 }  // namespace
 
-TEST(RandomPlay, EveryRoomFrameIsTheFrameOfThePositionTheKeysLeadTo) {
+TEST(RandomPlay, EveryCorridorFrameIsTheFrameOfThePositionTheKeysLeadTo) {
     auto run = std::make_unique<ScriptedMachine>(ScriptedRun{KeyMaker(20240607).make(), TimeOfDay{12, 0, 0, 0}});
-    RoomWatch watch(run->platform);
+    CorridorWatch watch(run->platform);
     auto m = std::make_unique<Machine>(watch);
 
     startProgram(*m);
@@ -198,11 +198,11 @@ TEST(RandomPlay, EveryRoomFrameIsTheFrameOfThePositionTheKeysLeadTo) {
     EXPECT_EQ(run->platform.stepsLeft(), 0u) << "the run ended before the last key";
     EXPECT_EQ(watch.game().stage, reference::Game::Stage::ended);
     EXPECT_GT(watch.frames(), KEYS / 2);
-    EXPECT_EQ(watch.wrongFrames(), 0) << "of " << watch.frames() << " room frames";
+    EXPECT_EQ(watch.wrongFrames(), 0) << "of " << watch.frames() << " corridor frames";
     EXPECT_EQ(watch.items(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     const auto grown = static_cast<long long>(watch.memoryAtEnd()) - static_cast<long long>(watch.memoryAfterFirstFrame());
-    RecordProperty("room_frames", std::to_string(watch.frames()));
+    RecordProperty("corridor_frames", std::to_string(watch.frames()));
     RecordProperty("memory_after_first_frame", std::to_string(watch.memoryAfterFirstFrame()));
     RecordProperty("memory_at_end", std::to_string(watch.memoryAtEnd()));
     EXPECT_LE(grown, 1 << 20) << "bytes allocated after the first frame: " << watch.memoryAfterFirstFrame()

@@ -20,7 +20,7 @@ std::string pathIn(const TempFolder& dir, const char* name) { return (dir / name
 TEST(ProgramRecording, APlayedBackSessionShowsTheSamePictures) {
     TempFolder dir;
     const std::string clock = "13:14:15.16";
-    // Into the room, a turn and a step, then the briefcase with the clock-seeded pictures.
+    // Into the corridor, a turn and a step, then the briefcase with the clock-seeded pictures.
     const std::string keys = "<Enter><Left><Up>b<Right><Right><Right>";
     ProgramResult first = runProgram({"--headless", "--clock", clock, "--record", pathIn(dir, "keys.txt"),
                                       "--keys", keys + "<shot:" + pathIn(dir, "first.png") + ">"});

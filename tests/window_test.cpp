@@ -1,7 +1,7 @@
-// The window back end: fitting the frame to the window, the key queue, screenshot names and
-// the icon; and the window itself under SDL's offscreen (dummy) video driver: the colours it
-// shows, the keys it delivers, Print Screen, Alt codes, game controllers, closing, and a
-// flood of key events.
+// The SDL window back end: its bell, and the window itself under SDL's offscreen (dummy) video
+// driver: the colours it shows, the keys it delivers, Print Screen, Alt codes, game
+// controllers, closing, and a flood of key events. The host-free units it uses (the fit, the
+// scaler, the key queue, screenshot names, the icon) have tests of their own.
 #ifdef VORNHAM_WINDOW
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,243 +19,23 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "platform/display/fit.h"
 #include "platform/display/frame.h"
 #include "platform/input/gamepad.h"
-#include "platform/display/icon.h"
 #include "platform/input/key_queue.h"
 #include "platform/input/keymap.h"
 #include "platform/images/png.h"
-#include "platform/display/scaler.h"
-#include "platform/display/screenshot_name.h"
 #include "platform/run/scripted_platform.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/window.h"
 #include "platform/window/window_core.h"
 #include "services/screen.h"
 #include "temp_folder.h"
-
-namespace {
-
-std::uint32_t argb(EgaColor color) {
-    Rgb c = rgbOf(color);
-    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
-           static_cast<std::uint32_t>(c.g) << 8 | c.b;
-}
-
-int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-}  // namespace
-
-// ---- Fitting the frame ------------------------------------------------------------------
-
-TEST(Letterbox, FillsA4By3AreaAndCentresTheRest) {
-    EXPECT_EQ(letterbox(640, 480), (Rect{0, 0, 640, 480}));
-    EXPECT_EQ(letterbox(1000, 480), (Rect{180, 0, 640, 480}));
-    EXPECT_EQ(letterbox(640, 600), (Rect{0, 60, 640, 480}));
-    EXPECT_EQ(letterbox(1920, 1080), (Rect{240, 0, 1440, 1080}));
-}
-
-TEST(CoverageTaps, SharesOfEveryDestinationPixelSumTo256) {
-    for (auto [source, dest] : {std::pair{350, 480}, {640, 640}, {350, 1080}, {640, 100},
-                                {350, 351}, {640, 1439}}) {
-        AxisTaps axis = coverageTaps(source, dest);
-        ASSERT_EQ(axis.first.size(), static_cast<std::size_t>(dest) + 1);
-        for (int i = 0; i < dest; ++i) {
-            int sum = 0;
-            for (auto t = axis.first[i]; t < axis.first[i + 1]; ++t) {
-                sum += axis.taps[t].weight;
-                EXPECT_LT(axis.taps[t].source, source);
-            }
-            EXPECT_EQ(sum, 256) << source << " -> " << dest << " at " << i;
-        }
-    }
-}
-
-TEST(CoverageTaps, AnIntegerScaleRepeatsEachPixel) {
-    AxisTaps axis = coverageTaps(350, 1050);
-    for (int i = 0; i < 1050; ++i) {
-        ASSERT_EQ(axis.first[i + 1] - axis.first[i], 1u);
-        EXPECT_EQ(axis.taps[axis.first[i]].source, i / 3);
-    }
-}
-
-TEST(CoverageTaps, EnlargingBlendsOnlyTheTwoPixelsAtABoundary) {
-    AxisTaps axis = coverageTaps(350, 480);
-    int blended = 0;
-    for (int i = 0; i < 480; ++i) {
-        auto count = axis.first[i + 1] - axis.first[i];
-        ASSERT_LE(count, 2u);
-        if (count == 2) {
-            ++blended;
-            EXPECT_EQ(axis.taps[axis.first[i] + 1].source, axis.taps[axis.first[i]].source + 1);
-        }
-    }
-    // Every window row but those straddling one of the 349 inner boundaries is exact.
-    EXPECT_LE(blended, 349);
-    EXPECT_GE(480 - blended, 131);
-}
-
-TEST(FrameScaler, KeepsPixelsCrispAtTheDefaultWindowSize) {
-    // Vertical stripes one pixel wide and horizontal bands three rows high.
-    std::vector<std::uint32_t> source(640 * 350);
-    for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x)
-            source[y * 640 + x] = (y / 3) % 2 ? argb(63) : argb(x % 2 ? 57 : 58);
-    FrameScaler scaler(640, 350);
-    std::vector<std::uint32_t> dest(640 * 480, 0);
-    scaler.scale(source.data(), dest.data(), 640, 640, 480);
-    AxisTaps rows = coverageTaps(350, 480);
-    for (int y = 0; y < 480; ++y) {
-        const bool exact = rows.first[y + 1] - rows.first[y] == 1;
-        for (int x = 0; x < 640; ++x) {
-            // Widths match, so no column blends into its neighbour.
-            if (exact)
-                ASSERT_EQ(dest[y * 640 + x], source[rows.taps[rows.first[y]].source * 640 + x]);
-            else
-                ASSERT_EQ(channel(dest[y * 640 + x], 24), 255);
-        }
-    }
-}
-
-TEST(FrameScaler, ABlendedPixelLiesBetweenTheTwoItCovers) {
-    std::vector<std::uint32_t> source(640 * 350);
-    for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) source[y * 640 + x] = argb(y % 2 ? 63 : 1);
-    FrameScaler scaler(640, 350);
-    const int width = 1600, height = 1200, pitch = 1700;
-    std::vector<std::uint32_t> dest(static_cast<std::size_t>(pitch) * height, 0x12345678);
-    scaler.scale(source.data(), dest.data(), pitch, width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int shift : {0, 8, 16}) {
-            int v = channel(dest[y * pitch + 7], shift);
-            EXPECT_GE(v, channel(argb(1), shift));
-            EXPECT_LE(v, 255);
-        }
-        // The words beyond the destination width are left alone.
-        ASSERT_EQ(dest[y * pitch + width], 0x12345678u);
-    }
-    // Row 0 of the frame covers the first 3.4 window rows: they show it exactly.
-    for (int y = 0; y < 3; ++y) EXPECT_EQ(dest[y * pitch + 100], argb(1));
-}
-
-TEST(FrameScaler, ShrinkingAveragesTheCoveredPixels) {
-    // Alternate columns of black and white average to mid grey when halved.
-    std::vector<std::uint32_t> source(640 * 350);
-    for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) source[y * 640 + x] = argb(x % 2 ? 63 : 0);
-    FrameScaler scaler(640, 350);
-    std::vector<std::uint32_t> dest(320 * 175);
-    scaler.scale(source.data(), dest.data(), 320, 320, 175);
-    for (std::uint32_t pixel : dest) {
-        ASSERT_NEAR(channel(pixel, 16), 128, 1);
-        ASSERT_NEAR(channel(pixel, 8), 128, 1);
-    }
-}
-
-// The exact area average, worked out in real numbers from the pixel boundaries: window pixel
-// (i, j) of a W x H window covers source x in [i*640/W, (i+1)*640/W) and likewise down. The
-// scaler takes the shares in 256ths and rounds twice (across, then down), so each channel may
-// be up to two off.
-TEST(FrameScaler, EveryPixelIsTheAverageOfTheAreaItCovers) {
-    std::vector<std::uint32_t> source(640 * 350);
-    unsigned seed = 12345;
-    for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            // Runs of one colour broken now and then, as in the game's pictures.
-            const bool keep = x > 0 && (seed >> 16) % 8 != 0;
-            source[y * 640 + x] = keep ? source[y * 640 + x - 1] : argb(static_cast<EgaColor>((seed >> 20) % 64));
-        }
-    auto covered = [](int i, int from, int to) {
-        return std::pair{static_cast<double>(i) * from / to, static_cast<double>(i + 1) * from / to};
-    };
-    for (auto [width, height] : {std::pair{1440, 1080}, {2880, 2160}, {640, 480}, {641, 351},
-                                 {320, 175}, {1000, 300}}) {
-        FrameScaler scaler(640, 350);
-        std::vector<std::uint32_t> dest(static_cast<std::size_t>(width) * height);
-        scaler.scale(source.data(), dest.data(), width, width, height);
-        int worst = 0;
-        for (int j = 0; j < height; j += 7) {
-            auto [top, bottom] = covered(j, 350, height);
-            for (int i = 0; i < width; i += 3) {
-                auto [left, right] = covered(i, 640, width);
-                double sum[3] = {};
-                for (int y = static_cast<int>(top); y < bottom && y < 350; ++y) {
-                    const double dy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
-                    for (int x = static_cast<int>(left); x < right && x < 640; ++x) {
-                        const double dx = std::min<double>(x + 1, right) - std::max<double>(x, left);
-                        for (int c = 0; c < 3; ++c) sum[c] += dx * dy * channel(source[y * 640 + x], 8 * c);
-                    }
-                }
-                const double area = (right - left) * (bottom - top);
-                for (int c = 0; c < 3; ++c) {
-                    const double off = std::abs(channel(dest[static_cast<std::size_t>(j) * width + i], 8 * c) - sum[c] / area);
-                    worst = std::max(worst, static_cast<int>(std::ceil(off - 1e-9)));
-                }
-            }
-        }
-        EXPECT_LE(worst, 2) << width << " x " << height;
-    }
-}
-
-// ---- The key queue ----------------------------------------------------------------------
-
-TEST(KeyQueue, KeepsTheOrderAndRefusesWhenFull) {
-    KeyQueue queue;
-    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY; ++i)
-        ASSERT_TRUE(queue.push({KeyEvent::character(static_cast<std::uint8_t>(i + 1)), {}}));
-    EXPECT_FALSE(queue.push({KeyEvent::character('z'), {}}));
-    EXPECT_EQ(queue.size(), KEY_QUEUE_CAPACITY);
-    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
-        EXPECT_EQ(queue.pop()->key.code, i + 1);
-    // Wrapping round the ring keeps the order.
-    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
-        ASSERT_TRUE(queue.push({KeyEvent::character(static_cast<std::uint8_t>(100 + i)), {}}));
-    for (std::size_t i = KEY_QUEUE_CAPACITY / 2; i < KEY_QUEUE_CAPACITY; ++i)
-        EXPECT_EQ(queue.pop()->key.code, i + 1);
-    for (std::size_t i = 0; i < KEY_QUEUE_CAPACITY / 2; ++i)
-        EXPECT_EQ(queue.pop()->key.code, 100 + i);
-    EXPECT_FALSE(queue.pop());
-    EXPECT_TRUE(queue.empty());
-}
-
-// ---- Screenshot names and the icon ------------------------------------------------------
-
-TEST(ScreenshotPath, NamesByTheSecondAndCountsWithinIt) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 3;
-    std::set<std::string> taken;
-    auto isTaken = [&](const std::string& p) { return taken.count(p) > 0; };
-    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503.png");
-    EXPECT_EQ(screenshotPath("", t, isTaken), "vornham-20240307-090503.png");  // the page's
-    taken.insert("shots/vornham-20240307-090503.png");
-    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-2.png");
-    taken.insert("shots/vornham-20240307-090503-2.png");
-    EXPECT_EQ(screenshotPath("shots", t, isTaken), "shots/vornham-20240307-090503-3.png");
-}
-
-TEST(RoomCornerIcon, ShowsTheRoomInItsColours) {
-    std::vector<std::uint32_t> icon = roomCornerIcon();
-    ASSERT_EQ(icon.size(), static_cast<std::size_t>(ICON_SIZE) * ICON_SIZE);
-    auto at = [&](int x, int y) { return icon[y * ICON_SIZE + x]; };
-    const int mid = ICON_SIZE / 2;
-    EXPECT_EQ(at(mid, 1), argb(DEFAULT_PALETTE[9]));               // ceiling
-    EXPECT_EQ(at(mid, ICON_SIZE - 2), argb(DEFAULT_PALETTE[10]));  // floor
-    EXPECT_EQ(at(mid, mid), argb(63));                             // corner line
-    EXPECT_EQ(at(ICON_SIZE / 4, mid), argb(14));                   // wall
-    EXPECT_EQ(at(ICON_SIZE * 3 / 4, mid), argb(14));               // wall
-}
 
 // ---- The bell ---------------------------------------------------------------------------
 
@@ -467,9 +246,9 @@ protected:
     SdlWindow* host_ = nullptr;  // platform_'s
 };
 
-// The room view's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
+// The corridor's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
 // floor, 15 the edges, each in a block large enough to have pixels well inside it.
-std::unique_ptr<Screen> roomScreen() {
+std::unique_ptr<Screen> corridorScreen() {
     auto s = std::make_unique<Screen>();
     s->palette[0] = 14;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
@@ -495,8 +274,8 @@ TEST_F(WindowTest, TheTitleIsTheNameOfTheDesktopEntry) {
     EXPECT_EQ(SDL_GetWindowTitle(window()), entry.substr(name + 6, end - name - 6));
 }
 
-TEST_F(WindowTest, ShowsTheRoomColours) {
-    auto screen = roomScreen();
+TEST_F(WindowTest, ShowsTheCorridorColours) {
+    auto screen = corridorScreen();
     platform().present(*screen);
     EXPECT_EQ(shownAt(320, 50), CEILING);
     EXPECT_EQ(shownAt(100, 175), WALL);
@@ -508,7 +287,7 @@ TEST_F(WindowTest, ShowsTheRoomColours) {
 }
 
 TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     screen->palette[0] = 0;
     platform().present(*screen);
@@ -521,7 +300,7 @@ TEST_F(WindowTest, ChangingPaletteEntryZeroRecoloursTheBackground) {
 TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
     // As in a run, the pictures come through the scripted layer, which passes on only changes.
     ScriptedPlatform run(platform(), {}, writePicturePng);
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     run.present(*screen);
     // Let the window's own events (shown, exposed) have their redraw first.
     run.nextKey(Wait::briefly);
@@ -538,7 +317,7 @@ TEST_F(WindowTest, AnUnchangedScreenIsNotDrawnAgain) {
 }
 
 TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     platform().nextKey(Wait::briefly);
@@ -555,7 +334,7 @@ TEST_F(WindowTest, AMinimisedWindowIsDrawnOnlyWhenRestored) {
 }
 
 TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -570,7 +349,7 @@ TEST_F(WindowTest, AWiderWindowLetterboxesThePicture) {
 // A new picture with the same border paints and sends only itself; a new border colour paints
 // the bars again.
 TEST_F(WindowTest, ANewPictureLeavesTheBarsAloneUntilTheBorderChanges) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -591,7 +370,7 @@ TEST_F(WindowTest, ANewPictureLeavesTheBarsAloneUntilTheBorderChanges) {
 // In full screen the title cannot be seen: a saved shot is also said in the bar beside the
 // picture, and never over it.
 TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     SDL_SetWindowSize(window(), 1000, 480);
     platform().nextKey(Wait::briefly);
@@ -617,7 +396,7 @@ TEST_F(WindowTest, ASavedShotIsSaidInTheLetterboxNotOverThePicture) {
 // Full screen on a screen of the picture's own shape (the dummy display is 1024 x 768) leaves
 // no letterbox to write in: there the bell says that a shot was taken, and only there.
 TEST_F(WindowTest, ASavedShotRingsTheBellWhereNoMessageCanBeSeen) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     press(SDL_SCANCODE_F12);
     EXPECT_TRUE(drain().empty());
@@ -638,7 +417,7 @@ TEST_F(WindowTest, TheNoticeGoesWithTheMessage) {
     ASSERT_TRUE(display) << error;
     SDL_SetWindowSize(display->window(), 1000, 480);
     const auto start = std::chrono::steady_clock::now();
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     display->show(*screen, start);
     display->announce("saved vornham-20240307-090503.png", start + std::chrono::seconds(1));
     auto inkInBar = [&] {
@@ -869,9 +648,9 @@ TEST_F(WindowTest, LosingTheFocusDropsAHalfTypedAltCode) {
 }
 
 // Print Screen and F12 (which no desktop takes for itself) save a shot; neither reaches the
-// game, so F12 does nothing in the room or the line editor and does not answer the key prompt.
+// game, so F12 does nothing in the corridor or the line editor and does not answer the key prompt.
 TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     press(SDL_SCANCODE_PRINTSCREEN);
     press(SDL_SCANCODE_F12);
@@ -896,7 +675,7 @@ TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {
 }
 
 TEST_F(WindowTest, AShotThatCannotBeWrittenSaysWhyInTheTitle) {
-    auto screen = roomScreen();
+    auto screen = corridorScreen();
     platform().present(*screen);
     std::filesystem::remove_all(shots_.path());
     press(SDL_SCANCODE_PRINTSCREEN);

@@ -42,12 +42,42 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build DIR [cmake options...]: configures once, then builds what changed.
+# Ninja's lines, shortened to the build's progress: on a terminal one line that counts up in
+# place, elsewhere (a log) a line at every tenth of the way. Whatever else the build says (a
+# compiler's warning, an error, the failed command) passes through as it is; "no work to do"
+# is dropped, so a build that is up to date says nothing.
+build_progress() {
+    local terminal=0
+    [ -t 1 ] && terminal=1
+    awk -v terminal="$terminal" '
+        /^\[[0-9]+\/[0-9]+\] / {
+            split(substr($1, 2, length($1) - 2), count, "/")
+            if (terminal) {
+                printf "\rbuilding: %d of %d steps", count[1], count[2]
+                shown = 1
+            } else if (int(count[1] * 10 / count[2]) > tenths || count[1] == count[2]) {
+                tenths = int(count[1] * 10 / count[2])
+                printf "building: %d of %d steps\n", count[1], count[2]
+            }
+            fflush()
+            next
+        }
+        /^ninja: no work to do\.$/ { next }
+        {
+            if (shown) { printf "\n"; shown = 0 }
+            print
+            fflush()
+        }
+        END { if (shown) printf "\n" }'
+}
+
+# configure_and_build DIR [cmake options...]: configures (every time, so that a changed option
+# or a new source file is taken), then builds what changed, showing its progress. The build
+# takes every processor unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
 configure_and_build() {
     local dir=$1
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" | build_progress
+    return "${PIPESTATUS[0]}"
 }

@@ -78,7 +78,7 @@ async function idleFigure(site) {
     await waitUntilIdle(page);
     await page.waitForTimeout(SETTLE_MS);
     const idle = await idleShares();
-    return `waiting in the room view, ${IDLE_SECONDS} s: renderers ${percent(idle.renderers)} of a core, ` +
+    return `waiting in the corridor, ${IDLE_SECONDS} s: renderers ${percent(idle.renderers)} of a core, ` +
       `all Chromium processes ${percent(idle.chromium)} (${percent(alone.chromium)} with no page open)`;
   } finally {
     await browser.close();

@@ -63,7 +63,7 @@ async function pushStick(page, x, y) {
   await waitUntilIdle(page);
 }
 
-test('the D-pad, the stick and the buttons play intro, room and briefcase as the keys do', async () => {
+test('the D-pad, the stick and the buttons play intro, corridor and briefcase as the keys do', async () => {
   const { context, page, errors } = await openWithPad(pageAddress(lab.site.origin));
   assert.equal(await page.textContent('#status'), '', 'no line before the pad is used');
   await pressButton(page, BUTTON.east);

@@ -19,7 +19,7 @@ function browserMayHandle(page, code, key) {
     window.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true, cancelable: true })), [code, key]);
 }
 
-test('the room after the intro matches the headless build', async () => {
+test('the corridor after the intro matches the headless build', async () => {
   const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   await assertShows(game.page, '<Enter>');
   assert.deepEqual(game.errors, []);

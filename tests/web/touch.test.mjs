@@ -33,7 +33,7 @@ function overlap(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-test('on a phone held upright, taps on the controls below the picture play intro, room and briefcase', async () => {
+test('on a phone held upright, taps on the controls below the picture play intro, corridor and briefcase', async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
   const view = await boxOf(game.page, '#view');
   for (const selector of Object.values(CONTROL)) {
@@ -47,7 +47,7 @@ test('on a phone held upright, taps on the controls below the picture play intro
   await assertShows(game.page, '<Enter><Up><Up><Left><Down>');
   await tapAll(game.page, ['b', 'right', 'right']);
   await assertShows(game.page, '<Enter><Up><Up><Left><Down>b<Right><Right>');
-  // Round to Exit, which Space takes, back to the room.
+  // Round to Exit, which Space takes, back to the corridor.
   await tapAll(game.page, ['left', 'left', 'left', 'space']);
   await assertShows(game.page, '<Enter><Up><Up><Left><Down>b<Right><Right><Left><Left><Left> ');
   // The page stayed where it was: no scrolling, no zoom, nothing selected.

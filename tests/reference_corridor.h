@@ -1,4 +1,4 @@
-// Where a key of the room view leaves the player, worked out from the room's geometry and
+// Where a key of the corridor leaves the player, worked out from the corridor's geometry and
 // not from the game's own tables: the forward step of every heading, the turns that wrap
 // around the twenty headings, and the walls at 1 and 20 that clamp a step.
 #pragma once
@@ -15,7 +15,7 @@ struct Step {
     int dx, dy;
 };
 
-// The twenty headings go round the room counter-clockwise, a left turn raising the heading:
+// The twenty headings go round the corridor counter-clockwise, a left turn raising the heading:
 // heading 1 faces smaller gridY, 6 smaller gridX, 11 larger gridY, 16 larger gridX. A step
 // is two cells along the axis faced most squarely and 0, 1 or 2 across it, so the two steps
 // either side of an axis heading lean one cell toward the next axis. Heading h + 10 faces
@@ -41,7 +41,7 @@ inline constexpr std::uint8_t UP = 72, DOWN = 80, LEFT = 75, RIGHT = 77;
 
 // The state (heading 1..20, grid 1..20) after the key whose second code is `scan`; any code
 // but the four arrows leaves it as it is. A step across a wall ends on the wall.
-inline CorridorState roomAfter(const CorridorState& s, std::uint8_t scan) {
+inline CorridorState corridorAfter(const CorridorState& s, std::uint8_t scan) {
     int heading = s.heading, x = s.gridX, y = s.gridY;
     const Step step = FORWARD[static_cast<std::size_t>(heading)];
     if (scan == UP) x += step.dx, y += step.dy;

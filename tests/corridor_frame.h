@@ -1,4 +1,4 @@
-// The room frame a fresh machine draws for a position: what the room view must show there.
+// The corridor frame a fresh machine draws for a position: what the corridor must show there.
 // Shared by the tests and the fuzz targets, so it needs no test framework.
 #pragma once
 
@@ -9,11 +9,11 @@
 
 // A machine of its own in the graphics mode, which draws the frames asked for; its storage is
 // kept from one frame to the next.
-class RoomFrames {
+class CorridorFrames {
 public:
-    RoomFrames() { setGraphicsMode(machine_); }
-    RoomFrames(const RoomFrames&) = delete;
-    RoomFrames& operator=(const RoomFrames&) = delete;
+    CorridorFrames() { setGraphicsMode(machine_); }
+    CorridorFrames(const CorridorFrames&) = delete;
+    CorridorFrames& operator=(const CorridorFrames&) = delete;
 
     // The frame of `state`, with the line editor's function-key row shown or not; valid until
     // the next call.
