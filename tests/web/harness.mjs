@@ -1,4 +1,4 @@
-// What the browser tests stand on: the page served from build-web/ on this machine, a
+// What the browser tests stand on: the page served from build-web/site/ on this machine, a
 // headless Chromium from the system, the canvas read back, and the headless build's shot of
 // the same keys for comparison.
 import { execFileSync } from 'node:child_process';
@@ -15,7 +15,7 @@ import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web'));
+export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web/site'));
 export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
 export const CLOCK = '12:00:00.00';
 export const WIDTH = 640;
@@ -26,7 +26,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the build's files (from `folder`, build-web/ unless told), and nothing else, on
+// Serves the build's files (from `folder`, build-web/site/ unless told), and nothing else, on
 // 127.0.0.1 at a port of the system's choice, as a web server does: each file with a tag of
 // its content, to be checked again before every use ("no-cache"), and "not modified" to a
 // request that has the file's present tag. stop() also ends the connections kept open;

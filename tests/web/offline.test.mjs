@@ -1,5 +1,5 @@
 // Installable and offline: the manifest and its icons, the page reaching its first frame with
-// the network off after one visit, and a new build replacing the cached one.
+// the network off after one visit, its icons kept too, and a new build replacing the cached one.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -18,7 +18,7 @@ before(async () => {
   browser = await launchBrowser();
   // A copy of the build of its own, so that a test can make a "new build" of it.
   folder = mkdtempSync(join(tmpdir(), 'vornham-offline-'));
-  cpSync(WEB_DIR, folder, { recursive: true, filter: (path) => !/CMakeFiles|zlib|\.a$|\.ninja/.test(path) });
+  cpSync(WEB_DIR, folder, { recursive: true });
 });
 
 after(async () => {
@@ -85,6 +85,30 @@ test('after one visit the page starts with the network off', async () => {
   await firstFrame(page);
   assert.equal(difference(await canvasFrame(page), headlessFrame('<Enter><Up>b')), null);
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('after one visit every icon of the manifest loads with the network off', async () => {
+  const site = await serveBuild(folder);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pageAddress(site.origin));
+  await waitUntilIdle(page);
+  await cachesWhenReady(page);
+  site.stop();
+  await context.setOffline(true);
+  const sizes = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      try {
+        const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return [icon.src, `${picture.width}x${picture.height}`, icon.sizes];
+      } catch (error) {
+        return [icon.src, String(error), icon.sizes];
+      }
+    }));
+  });
+  for (const [src, size, expected] of sizes) assert.equal(size, expected, src);
   await context.close();
 });
 
