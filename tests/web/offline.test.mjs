@@ -1,5 +1,6 @@
 // Installable and offline: the manifest and its icons, the page reaching its first frame with
-// the network off after one visit, its icons kept too, and a new build replacing the cached one.
+// the network off after one visit, its icons kept too, a new build replacing the cached one,
+// and the service worker keeping to the game's own addresses.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -138,5 +139,44 @@ test('a new build replaces the cached one on the next visit and plays from the o
     writeFileSync(join(folder, 'sw.js'), worker);
     writeFileSync(join(folder, 'index.html'), html);
   }
+  await context.close();
+});
+
+// Pages of another site in the same folder as the game (or under it, the game being at a
+// site's root), and the addresses of the game itself.
+const OTHER_PAGES = {
+  '/other.html': '<title>other page</title>',
+  '/some/other/page.html': '<title>some other page</title>',
+  '/blog/index.html': '<title>blog</title>',
+};
+const ELSEWHERE = [
+  ['/other.html', 'other page'], ['/some/other/page.html', 'some other page'], ['/blog/', 'blog'],
+  ['/blog/index.html', 'blog'],
+];
+const MISSING = ['/missing.html', '/index.htm', '/vornham.js/index.html'];
+const GAME = ['/', '/index.html', '/?clock=12:00:00.00&keys=%3CEnter%3E', '/index.html?keys=%3CEnter%3E'];
+
+test("the service worker answers only the game's own addresses, and leaves the rest to the network", async () => {
+  const site = await serveBuild(folder, OTHER_PAGES);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pageAddress(site.origin));
+  await waitUntilIdle(page);
+  await cachesWhenReady(page);
+  for (const [path, title] of ELSEWHERE) {
+    await page.goto(site.origin + path);
+    assert.equal(await page.title(), title, path);
+  }
+  for (const path of MISSING) assert.equal((await page.goto(site.origin + path)).status(), 404, path);
+  // With the network off the game's addresses still play; the others fail as without a worker.
+  site.stop();
+  await context.setOffline(true);
+  for (const path of GAME) {
+    await page.goto(site.origin + path);
+    await firstFrame(page);
+    assert.equal(await page.title(), 'vornham', path);
+  }
+  for (const [path] of ELSEWHERE)
+    await assert.rejects(page.goto(site.origin + path), /ERR_INTERNET_DISCONNECTED/, path);
   await context.close();
 });
