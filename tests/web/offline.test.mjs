@@ -44,6 +44,22 @@ async function cachesBecome(page, names) {
   assert.fail(`the caches never became ${names}`);
 }
 
+// Each icon that the page's manifest names: its address, the size the manifest gives and the
+// size of the picture loaded from there (or why it did not load).
+function manifestIcons(page) {
+  return page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    return Promise.all(manifest.icons.map(async ({ src, sizes }) => {
+      try {
+        const picture = await createImageBitmap(await (await fetch(src)).blob());
+        return { src, sizes, size: `${picture.width}x${picture.height}` };
+      } catch (error) {
+        return { src, sizes, size: String(error) };
+      }
+    }));
+  });
+}
+
 async function firstFrame(page) {
   await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
   await waitUntilIdle(page);
@@ -61,18 +77,12 @@ test('the manifest names the game, shows it full screen and gives icons that loa
   assert.equal(manifest.name, 'vornham');
   assert.equal(manifest.display, 'fullscreen');
   assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['64x64', '128x128', '256x256']);
-  for (const icon of manifest.icons) {
-    const size = await page.evaluate(async (src) => {
-      const picture = await createImageBitmap(await (await fetch(src)).blob());
-      return `${picture.width}x${picture.height}`;
-    }, icon.src);
-    assert.equal(size, icon.sizes, icon.src);
-  }
+  for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
   await context.close();
   site.stop();
 });
 
-test('after one visit the page starts with the network off', async () => {
+test('after one visit the page starts with the network off, and its icons load', async () => {
   const site = await serveBuild(folder);
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -85,31 +95,8 @@ test('after one visit the page starts with the network off', async () => {
   await page.goto(pageAddress(site.origin, { keys: '<Enter><Up>b' }));
   await firstFrame(page);
   assert.equal(difference(await canvasFrame(page), headlessFrame('<Enter><Up>b')), null);
+  for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
   assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('after one visit every icon of the manifest loads with the network off', async () => {
-  const site = await serveBuild(folder);
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(pageAddress(site.origin));
-  await waitUntilIdle(page);
-  await cachesWhenReady(page);
-  site.stop();
-  await context.setOffline(true);
-  const sizes = await page.evaluate(async () => {
-    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
-    return Promise.all(manifest.icons.map(async (icon) => {
-      try {
-        const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
-        return [icon.src, `${picture.width}x${picture.height}`, icon.sizes];
-      } catch (error) {
-        return [icon.src, String(error), icon.sizes];
-      }
-    }));
-  });
-  for (const [src, size, expected] of sizes) assert.equal(size, expected, src);
   await context.close();
 });
 
