@@ -1,7 +1,9 @@
 // The program: the command line becomes options, a back end is chosen, the game runs, and the
 // process exits here and nowhere else, with the status the command line promises.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/host.h"
 #include "platform/png.h"
 #include "platform/recording_platform.h"
@@ -28,8 +31,6 @@
 #include "app/open_window.h"
 #endif
 
-class GifCapture;
-
 namespace {
 
 // The program's own words go through the C library's streams: the C++ ones would bring their
@@ -38,32 +39,63 @@ void writeText(std::FILE* stream, std::string_view text) { std::fwrite(text.data
 
 void reportLine(const std::string& line) { writeText(stderr, line + "\n"); }
 
-// The files a run writes as it goes besides shots: the keys (--record) and the pictures
-// (--capture, in builds with the GIF library); null when not asked for.
-struct Keeping {
-    std::FILE* record = nullptr;
-    GifCapture* capture = nullptr;
-    std::string capturePath;
-};
+// The help or the version on standard output: 0 once it is all written, else EXIT_HOST_FAULT
+// with the system's reason (a full disk, a closed stream).
+int show(std::string_view text, const char* what) {
+    writeText(stdout, text);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    reportLine(std::string("vornham: cannot write the ") + what + ": " + std::strerror(errno));
+    return EXIT_HOST_FAULT;
+}
+
+// The end of a file the run wrote as it went: put in place when it is whole, else removed
+// (the destructor), the old file left as it was. One line when it is not whole; `why` is the
+// writer's own reason, if it has one besides the file's.
+bool keptWhole(PendingFile& file, const std::string& what, const std::string& path, std::string why = {}) {
+    if (!file.error().empty()) why = file.error();
+    if (why.empty()) why = file.commit();
+    if (why.empty()) return true;
+    reportLine("vornham: cannot write the " + what + " '" + path + "': " + why);
+    return false;
+}
+
+// Opens a file the run writes as it goes; one line and false when it cannot be.
+bool started(PendingFile& file, const std::string& what, const std::string& path) {
+    const std::string why = file.open(path);
+    if (why.empty()) return true;
+    reportLine("vornham: cannot write the " + what + " '" + path + "': " + why);
+    return false;
+}
 
 // One run of the game on a back end, through the scripted layer and, when asked for, the
-// capture above it and a recorder above that. A shot or capture that could not be written
-// leaves the caller without a file it asked for: the run then ends with EXIT_HOST_FAULT, on
-// every back end. A capture is timed by the script's time headless, by real time in a window.
-int play(Platform& host, const Options& options, const Keeping& keeping) {
-    ScriptedPlatform scripted(host, {options.script, options.clock}, writePicturePng, reportLine);
+// capture above it and a recorder above that. Their files are opened only now that the run
+// has started (the back end is there), so a run that never starts leaves the old ones as they
+// were. A shot, capture or recording that could not be written leaves the caller without a
+// file it asked for: the run then ends with EXIT_HOST_FAULT, on every back end; the capture
+// and the recording end the run at once when they fail. A capture is timed by the script's
+// time headless, by real time in a window.
+int play(Platform& host, const Options& options) {
+    PendingFile record;
+    if (!options.recordPath.empty() && !started(record, "recording", options.recordPath)) return EXIT_HOST_FAULT;
+    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine);
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
+    PendingFile captureFile;
+    if (!options.capturePath.empty() && !started(captureFile, "capture", options.capturePath)) return EXIT_HOST_FAULT;
+    std::optional<GifCapture> capture;
     std::optional<CapturingPlatform> capturing;
-    if (keeping.capture) {
-        capturing.emplace(scripted, *keeping.capture,
+    if (!options.capturePath.empty()) {
+        capture.emplace([&captureFile](std::string_view bytes) {
+            return bytes.empty() ? captureFile.flush() : captureFile.write(bytes);
+        });
+        capturing.emplace(scripted, *capture,
                           options.headless ? CapturingPlatform::RunClock([&] { return scripted.scriptTime(); })
                                            : realTimeSinceNow());
         top = &*capturing;
     }
 #endif
-    if (keeping.record) {
-        RecordingPlatform recorder(*top, recordTo(keeping.record));
+    if (!options.recordPath.empty()) {
+        RecordingPlatform recorder(*top, recordTo(record));
         Machine machine(recorder);
         startProgram(machine);
     } else {
@@ -72,20 +104,15 @@ int play(Platform& host, const Options& options, const Keeping& keeping) {
     }
     bool whole = scripted.failures().empty();
 #if VORNHAM_CAPTURE
-    if (capturing) {
-        const std::string why = capturing->finish();
-        if (!why.empty()) {
-            reportLine("vornham: cannot write the capture '" + keeping.capturePath + "': " + why);
-            whole = false;
-        }
-    }
+    if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish())) whole = false;
 #endif
+    if (!options.recordPath.empty() && !keptWhole(record, "recording", options.recordPath)) whole = false;
     return whole ? 0 : EXIT_HOST_FAULT;
 }
 
-int runHeadless(const Options& options, const Keeping& keeping) {
+int runHeadless(const Options& options) {
     HeadlessPlatform platform({standardStreams(), true});
-    return play(platform, options, keeping);
+    return play(platform, options);
 }
 
 #if VORNHAM_WINDOW
@@ -98,7 +125,7 @@ struct Remembered {
 };
 
 Remembered rememberedSettings() {
-    Remembered r{settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), {}, true};
+    Remembered r{settingsPath(std::getenv), {}, true};
     LoadedSettings loaded = loadSettings(r.path);
     if (!loaded.error.empty()) {
         reportLine("vornham: " + loaded.error + "; the defaults are used");
@@ -117,7 +144,7 @@ void remember(const Remembered& before, const Options& options, const WindowPlac
     if (!why.empty()) reportLine("vornham: cannot remember the window's settings: " + why);
 }
 
-int runWindow(const Options& options, const Keeping& keeping) {
+int runWindow(const Options& options) {
     const Remembered remembered = rememberedSettings();
     const WindowSettings settings = windowSettingsFor(options, remembered.settings);
     WindowOptions w;
@@ -127,6 +154,8 @@ int runWindow(const Options& options, const Keeping& keeping) {
     w.position = settings.position;
     w.shotDir = settings.shotDir.value_or(".");
     w.streams = standardStreams();
+    const char* latency = std::getenv("VORNHAM_LATENCY");
+    w.latencyReport = latency && *latency && std::string_view(latency) != "0";
     w.closing = [&](const WindowPlace& closed) { remember(remembered, options, closed); };
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
@@ -134,26 +163,27 @@ int runWindow(const Options& options, const Keeping& keeping) {
         reportLine("vornham: cannot open a window: " + error + "; --headless runs without one");
         return EXIT_HOST_FAULT;
     }
-    return play(*platform, options, keeping);
+    return play(*platform, options);
 }
 #endif
 
 // The game on the back end the options choose.
-int run(const Options& options, const Keeping& keeping) {
+int run(const Options& options) {
 #if VORNHAM_WINDOW
-    if (!options.headless) return runWindow(options, keeping);
+    if (!options.headless) return runWindow(options);
 #else
     if (!options.headless) {
         reportLine("vornham: this build has no window back end; --headless runs without one");
         return EXIT_HOST_FAULT;
     }
 #endif
-    return runHeadless(options, keeping);
+    return runHeadless(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     installStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
@@ -162,49 +192,25 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        writeText(stdout, helpText());
-        return 0;
-    }
-    if (options.version) {
-        writeText(stdout, "vornham " VORNHAM_VERSION "\n");
-        return 0;
-    }
-    // The recording and the capture are opened before the game starts, so a file that cannot
-    // be written is refused like a bad option.
-    File record;
-    if (!options.recordPath.empty()) {
-        record.reset(std::fopen(options.recordPath.c_str(), "wb"));
-        if (!record) {
-            reportLine("vornham: --record: cannot write '" + options.recordPath + "'");
-            return EXIT_USAGE;
-        }
-    }
-    Keeping keeping{record.get(), nullptr, options.capturePath};
-#if VORNHAM_CAPTURE
-    File captureFile;
-    std::optional<GifCapture> capture;
-    if (!options.capturePath.empty()) {
-        captureFile.reset(std::fopen(options.capturePath.c_str(), "wb"));
-        if (!captureFile) {
-            reportLine("vornham: --capture: cannot write '" + options.capturePath + "'");
-            return EXIT_USAGE;
-        }
-        keeping.capture = &capture.emplace([file = captureFile.get()](std::string_view bytes) {
-            if (bytes.empty()) return std::fflush(file) == 0;
-            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        });
-    }
-#else
+    if (options.help) return show(helpText(), "help");
+    if (options.version) return show("vornham " VORNHAM_VERSION "\n", "version");
+#if !VORNHAM_CAPTURE
     if (!options.capturePath.empty()) {
         reportLine("vornham: --capture: this build has no GIF library to write captures with");
         return EXIT_USAGE;
     }
 #endif
-    int status = run(options, keeping);
-    if (record && !closeWhole(std::move(record))) {
-        reportLine("vornham: cannot write the recording '" + options.recordPath + "'");
-        return EXIT_HOST_FAULT;
+    // A recording or capture that could not be written is refused like a bad option, found
+    // out without opening it: nothing is opened for writing before the run has started.
+    for (const auto& [option, path] : {std::pair{"--record", &options.recordPath}, {"--capture", &options.capturePath}}) {
+        const std::string why = path->empty() ? std::string() : whyNotWritable(*path);
+        if (why.empty()) continue;
+        reportLine("vornham: " + std::string(option) + ": cannot write '" + *path + "': " + why);
+        return EXIT_USAGE;
     }
+    const int status = run(options);
+    // A run ended by a stop signal says so, as a shell would of a process the signal ended;
+    // a file that could not be written is the weightier news.
+    if (status == 0 && stopSignal() != 0) return 128 + stopSignal();
     return status;
 }

@@ -3,11 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <set>
+#include <variant>
 
 #include "platform/folders.h"
 
@@ -24,9 +29,12 @@ struct Parser {
     Options options;
     std::string error;
     std::optional<std::string> keysFrom;  // the option that gave the script
+    std::optional<std::string> keysFile;  // the file it came from, for --keys-file
     std::set<std::string> given;           // the names of the options given so far
 
     static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
+    static constexpr std::array<const char*, 7> withValue = {"--keys", "--keys-file", "--clock", "--scale",
+                                                             "--shot-dir", "--record", "--capture"};
 
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
@@ -46,6 +54,7 @@ struct Parser {
     bool takeScript(const std::string& name, const std::string& text, const std::string& where) {
         if (keysFrom) return fail(name + ": the keys are already given by " + *keysFrom);
         keysFrom = name;
+        options.scriptGiven = true;
         ParsedScript parsed = parseScript(text);
         if (parsed.error) {
             auto [line, column] = position(text, parsed.error->offset);
@@ -62,14 +71,14 @@ struct Parser {
     // streams would be most of its download.)
     bool readKeysFile(const std::string& path, std::string& text) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!in) return fail("--keys-file: cannot read '" + path + "'");
+        if (!in) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         std::array<char, 65536> chunk;
         while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get())) {
             text.append(chunk.data(), got);
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "'");
+        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         return true;
     }
 
@@ -101,6 +110,9 @@ struct Parser {
             if (!v) return false;
             std::string text;
             if (!readKeysFile(*v, text)) return false;
+            // Editors on Windows open a UTF-8 file with a byte-order mark.
+            if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+            keysFile = *v;
             return takeScript(name, text, "--keys-file " + *v);
         }
         if (name == "--clock") {
@@ -154,6 +166,32 @@ struct Parser {
             if (given.contains(name)) fail(std::string(name) + " needs a window; --headless runs without one");
     }
 
+    // Two outputs in one file would be spliced into each other, and an output in the keys
+    // file would write over the script. Shots to one file replace each other, as asked.
+    void refuseOneFileNamedTwice() {
+        struct Named {
+            std::string path;
+            std::string words;  // how the command line names it
+            bool shot = false;
+        };
+        std::vector<Named> files;
+        if (keysFile) files.push_back({*keysFile, "--keys-file '" + *keysFile + "'"});
+        if (!options.recordPath.empty())
+            files.push_back({options.recordPath, "--record '" + options.recordPath + "'"});
+        if (!options.capturePath.empty())
+            files.push_back({options.capturePath, "--capture '" + options.capturePath + "'"});
+        for (const ScriptStep& step : options.script)
+            if (const auto* shot = std::get_if<ShotStep>(&step))
+                files.push_back({shot->path, "<shot:" + shot->path + ">", true});
+        std::map<std::string, const Named*> first;  // each file's first name, by its identity
+        for (const Named& file : files) {
+            const auto [earlier, fresh] = first.try_emplace(fileIdentity(file.path), &file);
+            if (fresh || (file.shot && earlier->second->shot)) continue;
+            fail(earlier->second->words + " and " + file.words + " are the same file; give each a file of its own");
+            return;
+        }
+    }
+
     void run() {
         while (next < args.size() && error.empty()) {
             const std::string& arg = args[next++];
@@ -168,6 +206,10 @@ struct Parser {
             }
             std::size_t eq = arg.find('=');
             const std::string name = eq == std::string::npos ? arg : arg.substr(0, eq);
+            if (given.contains(name) && std::find(withValue.begin(), withValue.end(), name) != withValue.end()) {
+                fail(name + " is given twice; give it once");
+                return;
+            }
             given.insert(name);
             if (eq == std::string::npos)
                 option(arg, std::nullopt);
@@ -175,6 +217,7 @@ struct Parser {
                 option(name, arg.substr(eq + 1));
         }
         if (error.empty()) refuseWindowOptionsWhenHeadless();
+        if (error.empty()) refuseOneFileNamedTwice();
     }
 };
 
@@ -207,14 +250,33 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return {std::move(parser.options), std::move(parser.error)};
 }
 
+namespace {
+
+// The lines of the help that differ from host to host: where the settings are kept, and the
+// variables of the environment that only one host has.
+#ifdef _WIN32
+constexpr const char* HOST_SETTINGS_FILE = R"(%APPDATA%\vornham\settings)";
+constexpr const char* HOST_ENVIRONMENT = "";
+#else
+constexpr const char* HOST_SETTINGS_FILE = "$XDG_CONFIG_HOME/vornham/settings, else ~/.config/vornham/settings";
+constexpr const char* HOST_ENVIRONMENT = R"(  JOURNAL_STREAM        when it names standard output (a start from a desktop menu, whose
+                        output is the session's log), that counts as the screen: a break
+                        or a fault shows in the window and waits for a key
+)";
+#endif
+
+}  // namespace
+
 std::string helpText() {
-    return R"(Usage: vornham [OPTION]...
+    return std::string(R"(Usage: vornham [OPTION]...
 Walk the room of a small demo game from the days of the 16-colour screen.
 
 Options:
   --headless            no window; the screen lives only in memory
-  --keys SCRIPT         keys to press, in the key notation below
-  --keys-file FILE      the same, read from FILE
+  --keys SCRIPT         keys to press, in the key notation below; the script is the
+                        game's only input: a redirected standard input is not read
+  --keys-file FILE      the same, read from FILE (a UTF-8 byte-order mark at its start is
+                        skipped)
   --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
   --fullscreen          start in full screen (Alt+Enter switches); window only
   --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
@@ -228,6 +290,8 @@ Options:
                         --clock make the same file
   --help, -h            show this help and exit
   --version             show the version and exit
+Each option is given once; the files of --keys-file, --record, --capture and the
+script's shots are each a file of its own.
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
 Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
@@ -239,7 +303,8 @@ tabs and CR are ignored; names are case-insensitive:
   <lt>                  the < key
   <Enter> <Esc> <Backspace> <Tab> <Space> <Up> <Down> <Left> <Right> <Home> <End>
   <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>
-  <Ctrl+K> <Alt+K> <Shift+K>   K a letter, a digit or one of the names above
+  <Ctrl+K> <Alt+K> <Shift+K>   K a letter, a digit or one of the names above; a space
+                        does for the + (<Ctrl Break>): a page address reads + as a space
   <Ctrl+Break>
   <code:N>              the key with character code N (1-255), as typed with Alt and the keypad
   <scan:N>              a key reported as code 0 plus scan code N (0-255)
@@ -251,20 +316,25 @@ ends as x ends it when the script is used up; in a window the keyboard takes ove
 Environment:
   VORNHAM_LATENCY=1     in a window, report for every key typed in it, on standard error,
                         the time from its arrival to the picture that answers it
-  JOURNAL_STREAM        when it names standard output (a start from a desktop menu, whose
-                        output is the session's log), that counts as the screen: a break
-                        or a fault shows in the window and waits for a key
-
+)") + HOST_ENVIRONMENT + R"(
 Files:
-  $XDG_CONFIG_HOME/vornham/settings, else ~/.config/vornham/settings: the window's size,
-  place, full screen and shot folder as the last window run left them; the options above
-  win over it, and a line in it that is not a setting is named and the defaults are used
+  )" + HOST_SETTINGS_FILE + R"(:
+    the window's size, place, full screen and shot folder as the last window run left
+    them; the options above win over it, and a line in it that is not a setting is named
+    and the defaults are used
 
 Exit status:
-  0  the game ended (x, the end of a redirected standard input, a fault, a break)
-  1  no window could be opened, or a file asked for (a shot, the capture) could not be
-     written
+  0  the game ended: by x, at the end of a redirected standard input, after a fault
+     report, or by a break
+  1  no window could be opened, or something asked for could not be written: a shot,
+     the recording, the capture, the help or the version; a capture or recording that
+     can no longer be written ends the run at once. A file that could not be written is
+     left as it was (or not made at all), never in part.
   2  a bad option, script or clock, or a --record or --capture file that cannot be
      written; the game did not start
+  128+N  a signal numbered N ended the run (129 for HUP, 130 for INT, 131 for QUIT, 143
+     for TERM), as closing the window ends it: the capture and the recording are
+     finished and kept. SIGPIPE and SIGXFSZ do not end the run; a write they would stop
+     fails and is reported.
 )";
 }

@@ -17,6 +17,9 @@ inline constexpr int EXIT_USAGE = 2;       // a bad option, script or clock; the
 struct Options {
     bool headless = false;
     std::vector<ScriptStep> script;
+    // --keys or --keys-file was given (an empty script too): the script is the run's only
+    // input, and a redirected standard input is not read.
+    bool scriptGiven = false;
     std::optional<TimeOfDay> clock;
     bool fullscreen = false;
     int scale = 0;  // 0: the default window size
@@ -32,8 +35,16 @@ struct ParsedOptions {
     std::string error;  // one line naming the fault and where it is; empty when all is well
 };
 
+// Refused, each in a line: an unknown option or stray argument, a bad value, an option that
+// takes a value given twice (the last would silently win), --keys with --keys-file, a window
+// option with --headless, and one file named twice among --keys-file, --record, --capture and
+// the script's <shot:PATH> steps (compared as files: links and other spellings of one name
+// count; a script may take several shots to one file). A UTF-8 byte-order mark opening a
+// keys file is skipped.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
+// The --help text, naming this host's own places (where the settings are kept, which
+// variables of the environment count).
 std::string helpText();
 
 // The window's settings for a run: the remembered ones, with what the command line gives in

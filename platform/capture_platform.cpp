@@ -14,9 +14,11 @@ void CapturingPlatform::present(const Picture& picture) {
 
 std::string CapturingPlatform::finish() { return capture_.finish(clock_()); }
 
-std::optional<KeyEvent> CapturingPlatform::nextKey(Wait wait) { return inner_.nextKey(wait); }
+std::optional<KeyEvent> CapturingPlatform::nextKey(Wait wait) {
+    return capture_.failed() ? KeyEvent::quitRun() : inner_.nextKey(wait);
+}
 
-bool CapturingPlatform::quitRequested() { return inner_.quitRequested(); }
+bool CapturingPlatform::quitRequested() { return capture_.failed() || inner_.quitRequested(); }
 
 TimeOfDay CapturingPlatform::timeOfDay() { return inner_.timeOfDay(); }
 
@@ -28,7 +30,9 @@ void CapturingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte
 
 StreamFacts CapturingPlatform::streams() { return inner_.streams(); }
 
-InputByte CapturingPlatform::readInputByte() { return inner_.readInputByte(); }
+InputByte CapturingPlatform::readInputByte() {
+    return capture_.failed() ? InputByte::quitRun() : inner_.readInputByte();
+}
 
 CapturingPlatform::RunClock realTimeSinceNow() {
     const auto start = std::chrono::steady_clock::now();

@@ -17,7 +17,9 @@ public:
     // The time from the start of the run; never goes back.
     using RunClock = std::function<std::chrono::milliseconds()>;
 
-    // Forwards every call to `inner` unchanged. `capture` and `clock` must outlive it.
+    // Forwards every call to `inner` unchanged, until the capture fails: the file can then no
+    // longer be whole and the run ends at once (every wait and quitRequested say quit).
+    // `capture` and `clock` must outlive it.
     CapturingPlatform(Platform& inner, GifCapture& capture, RunClock clock);
     CapturingPlatform(const CapturingPlatform&) = delete;
     CapturingPlatform& operator=(const CapturingPlatform&) = delete;

@@ -119,7 +119,7 @@ std::string GifCapture::finish(Milliseconds end) {
         if (!closed) failed_ = true;
     }
     if (!write_({})) failed_ = true;
-    if (failed_) return "cannot write the capture";
+    if (failed_) return "a write failed";
     return {};
 }
 

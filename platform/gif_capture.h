@@ -39,6 +39,8 @@ public:
     // saying why the file is not whole (nothing shown at all, a write that failed). Call once;
     // later adds are ignored.
     std::string finish(Milliseconds end);
+    // A write has failed (or giflib has): the file can no longer be whole.
+    bool failed() const { return failed_; }
 
     // The file's pixel aspect byte: (byte + 15) / 64 is a pixel's width over its height; 32
     // is as near as the format comes to the 640 x 350 raster on a 4:3 screen (0.729).

@@ -1,6 +1,7 @@
 // The host's clock and standard streams for the native back ends.
 #include "platform/host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,16 @@ bool isRedirected(int fd, const char* journalStream) {
 }
 
 }  // namespace
+
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is this one, the lower ones being open by now. Opened
+        // for reading only, so that a stream the program was started without still takes no
+        // writes: they fail as they would on the closed descriptor (--help says so with 1).
+        ::open("/dev/null", O_RDONLY);
+    }
+}
 
 StreamFacts standardStreams() {
     return {isRedirected(STDIN_FILENO, nullptr),

@@ -23,6 +23,13 @@ private:
 // The host's local date and time to the second (what screenshot names are made of).
 std::tm localCalendar();
 
+// Opens the null device on each of the standard streams (descriptors 0 to 2) that the
+// program was started without, so that the first files it opens do not take their places:
+// a recording opened as descriptor 1 would receive the game's output, one opened as 0 would
+// be read as the keys. Each is opened for reading only, so writes to a stream that was closed
+// still fail (and --help or --version says so). Call first, before anything is opened.
+void openClosedStandardStreams();
+
 // Whether standard input and output are redirected: a regular file, a pipe or a socket. A
 // terminal or console, the null device and a closed or missing stream count as the console.
 // So does a standard output that is the session's log the service manager names in the

@@ -34,26 +34,6 @@ private:
     std::size_t count_ = 0;
 };
 
-// How long an empty poll waits for the host: long enough for the process to sleep, short
-// enough that the game's waiting loop goes round several times a second.
+// How long an empty poll waits for the host (Wait::briefly): long enough for the process to
+// sleep, short enough that the game's waiting loop goes round several times a second.
 inline constexpr std::chrono::milliseconds BRIEF_WAIT{100};
-
-// A window's answer to nextKey(wait), the same on every host: a quit once the host asks the
-// run to end (never with Wait::no), else the oldest queued key; with none, nothing at once
-// for Wait::no, or after host events were handled for BRIEF_WAIT (Wait::briefly) or until a
-// key or the end comes (Wait::forever). `endRequested()` says whether the run is to end;
-// `handleHost(until)` handles host events until `until` (nullopt: no limit) passes, the run
-// is to end, or a key is queued.
-template <typename EndRequested, typename HandleHost>
-std::optional<QueuedKey> waitForQueuedKey(KeyQueue& queue, Wait wait, EndRequested endRequested,
-                                          HandleHost handleHost) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + BRIEF_WAIT;
-    for (;;) {
-        if (endRequested() && wait != Wait::no) return QueuedKey{KeyEvent::quitRun(), Clock::now()};
-        if (std::optional<QueuedKey> entry = queue.pop()) return entry;
-        if (wait == Wait::no) return std::nullopt;
-        if (wait == Wait::briefly && Clock::now() >= until) return std::nullopt;
-        handleHost(wait == Wait::briefly ? std::optional(until) : std::nullopt);
-    }
-}

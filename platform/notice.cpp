@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/keymap.h"
 #include "platform/typing.h"
 
@@ -57,6 +58,11 @@ Rect noticeBar(int width, int height, const Rect& picture) {
     if (picture.x > 0) return {0, 0, picture.x, height};
     if (picture.y > 0) return {0, 0, width, picture.y};
     return {};
+}
+
+std::uint32_t noticeInk(EgaColor border) {
+    const Rgb c = rgbOf(border);
+    return packColor(rgbOf(2 * c.r + 5 * c.g + c.b < 8 * 128 ? 63 : 0));
 }
 
 namespace {

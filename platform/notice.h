@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/fit.h"
+#include "platform/picture.h"
 
 // The bar the notice goes in: the one left of the picture when the letterbox is at the sides,
 // else the one above it; empty (w or h 0) when the picture fills the area.
@@ -16,6 +17,10 @@ Rect noticeBar(int width, int height, const Rect& picture);
 
 // Whether the bar holds at least one character of a notice for a picture this tall.
 bool noticeFits(const Rect& bar, int pictureHeight);
+
+// The pixel word (0xAARRGGBB) a notice is written in on a border of that colour: white on a
+// dark border, black on a light one.
+std::uint32_t noticeInk(EgaColor border);
 
 // Draws `text` (UTF-8, shown in the game's font; characters it lacks as '?') at the foot of
 // `bar`, word-wrapped to its width, in `ink` (a pixel word), in glyphs as many times the font's

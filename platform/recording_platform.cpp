@@ -14,29 +14,27 @@ constexpr std::size_t LINE_LENGTH = 72;
 
 }  // namespace
 
-RecordWriter recordTo(std::FILE* file) {
-    return [file](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fflush(file);
-    };
+RecordWriter recordTo(PendingFile& file) {
+    return [&file](std::string_view text) { return file.write(text) && file.flush(); };
 }
 
 RecordingPlatform::RecordingPlatform(Platform& inner, RecordWriter write)
     : inner_(inner), write_(std::move(write)) {}
 
 RecordingPlatform::~RecordingPlatform() {
-    if (lineLength_ > 0) write_("\n");
+    if (lineLength_ > 0 && !failed_) write_("\n");
 }
 
 void RecordingPlatform::present(const Picture& picture) { inner_.present(picture); }
 
 std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
+    if (failed_) return KeyEvent::quitRun();
     std::optional<KeyEvent> event = inner_.nextKey(wait);
-    if (event && event->kind != KeyEvent::Kind::quit) record(*event);
+    if (event && event->kind != KeyEvent::Kind::quit && !record(*event)) return KeyEvent::quitRun();
     return event;
 }
 
-void RecordingPlatform::record(const KeyEvent& key) {
+bool RecordingPlatform::record(const KeyEvent& key) {
     std::string notation = notationOf(key);
     std::string text;
     if (lineLength_ > 0 && lineLength_ + notation.size() > LINE_LENGTH) {
@@ -50,10 +48,11 @@ void RecordingPlatform::record(const KeyEvent& key) {
         text += '\n';
         lineLength_ = 0;
     }
-    write_(text);
+    if (!write_(text)) failed_ = true;
+    return !failed_;
 }
 
-bool RecordingPlatform::quitRequested() { return inner_.quitRequested(); }
+bool RecordingPlatform::quitRequested() { return failed_ || inner_.quitRequested(); }
 
 TimeOfDay RecordingPlatform::timeOfDay() { return inner_.timeOfDay(); }
 
@@ -65,4 +64,4 @@ void RecordingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte
 
 StreamFacts RecordingPlatform::streams() { return inner_.streams(); }
 
-InputByte RecordingPlatform::readInputByte() { return inner_.readInputByte(); }
+InputByte RecordingPlatform::readInputByte() { return failed_ ? InputByte::quitRun() : inner_.readInputByte(); }

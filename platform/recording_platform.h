@@ -3,23 +3,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 
 // Where the recording goes: called once per key taken, with that key's notation and any line
-// break before or after it. It must not hold the text back, so that a run that ends by a
-// fault, a crash or a signal loses nothing.
-using RecordWriter = std::function<void(std::string_view text)>;
+// break before or after it; false when the text could not be written. It must not hold the
+// text back, so that a write that fails is known at once and the file holds every key so far.
+using RecordWriter = std::function<bool(std::string_view text)>;
 
-// A writer to an open C file, flushed after every key. A write that fails is left in the
-// file's error indicator (std::ferror) for its owner to see; `file` must outlive the writer.
-RecordWriter recordTo(std::FILE* file);
+// A writer to a file being written (see files.h), flushed after every key.
+RecordWriter recordTo(PendingFile& file);
 
 // Forwards every call to the wrapped back end unchanged and writes the notation of each key
-// event that nextKey hands out (keys of a script included, quit events not).
+// event that nextKey hands out (keys of a script included, quit events not). Once a write has
+// failed the recording can no longer be whole, and the run ends at once: the key that could
+// not be written is not handed out, and from then on every wait and quitRequested say quit.
 class RecordingPlatform final : public Platform {
 public:
     RecordingPlatform(Platform& inner, RecordWriter write);
@@ -27,6 +28,9 @@ public:
     RecordingPlatform& operator=(const RecordingPlatform&) = delete;
     // Ends the last line.
     ~RecordingPlatform() override;
+
+    // A write has failed.
+    bool failed() const { return failed_; }
 
     void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
@@ -39,9 +43,10 @@ public:
     InputByte readInputByte() override;
 
 private:
-    void record(const KeyEvent& key);
+    bool record(const KeyEvent& key);
 
     Platform& inner_;
     RecordWriter write_;
     std::size_t lineLength_ = 0;
+    bool failed_ = false;
 };

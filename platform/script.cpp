@@ -29,14 +29,26 @@ struct Token {
     std::string error;
 };
 
+// Takes "modifier+" or "modifier " off the front of `lower` when a key name follows it.
+bool modifierPrefix(std::string& lower, std::string_view modifier) {
+    const std::size_t length = modifier.size() + 1;
+    if (lower.size() <= length || !lower.starts_with(modifier)) return false;
+    const char joint = lower[modifier.size()];
+    if (joint != '+' && joint != ' ') return false;
+    lower.erase(0, length);
+    return true;
+}
+
 Token keyToken(std::string_view name) {
     Modifiers mods;
     std::string lower = lowered(name);
-    // Modifier prefixes, in any order; a lone "+" names no key.
+    // Modifier prefixes, in any order, each followed by "+" or a space: in a page address's
+    // query "+" means a space, so <Ctrl+Break> typed there arrives as <Ctrl Break>. A lone
+    // "+" names no key.
     for (;;) {
-        if (lower.starts_with("ctrl+") && lower.size() > 5) mods.ctrl = true, lower.erase(0, 5);
-        else if (lower.starts_with("alt+") && lower.size() > 4) mods.alt = true, lower.erase(0, 4);
-        else if (lower.starts_with("shift+") && lower.size() > 6) mods.shift = true, lower.erase(0, 6);
+        if (modifierPrefix(lower, "ctrl")) mods.ctrl = true;
+        else if (modifierPrefix(lower, "alt")) mods.alt = true;
+        else if (modifierPrefix(lower, "shift")) mods.shift = true;
         else break;
     }
     if (lower == "break" && mods.ctrl) return {KeyEvent::breakKey(), {}};
@@ -84,8 +96,12 @@ ParsedScript parseScript(std::string_view script) {
             continue;
         }
         if (c != '<') {
-            parsed.error = ScriptError{i, "character code " + std::to_string(c) +
-                                              " is not a key; write <code:N>"};
+            // Code 0 is no character: a key that reports it is written by its scan code.
+            const std::string code = std::to_string(c);
+            parsed.error = ScriptError{i, c == 0 ? "character code 0 is not a key; a key reported as code 0 "
+                                                   "plus a scan code is written <scan:N>"
+                                                 : "character code " + code + " is not a key; write <code:" +
+                                                       code + "> for the key with that code"};
             return parsed;
         }
         std::size_t close = script.find('>', i + 1);

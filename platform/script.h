@@ -31,7 +31,9 @@ struct ParsedScript {
 
 // A printable ASCII character other than '<' is that key (space: the Space bar); newlines,
 // tabs and CR are ignored; <lt>, <Enter>, <Ctrl+K>, <Alt+K>, <Shift+K>, <Ctrl+Break>,
-// <code:N>, <scan:N>, <shot:PATH>, <pause:MS>; names case-insensitive.
+// <code:N>, <scan:N>, <shot:PATH>, <pause:MS>; names case-insensitive; a space after a
+// modifier reads as its "+" (<Ctrl Break> is <Ctrl+Break>). A fault names the offset of the
+// token or character and, for a character that is no key, how to write the key meant.
 ParsedScript parseScript(std::string_view script);
 
 // The notation of one key event, such that parseScript gives it back.

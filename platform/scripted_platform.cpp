@@ -58,7 +58,11 @@ void ScriptedPlatform::pause(int milliseconds) {
 
 void ScriptedPlatform::writeOutput(std::uint8_t byte) { host_.writeOutput(byte); }
 
-StreamFacts ScriptedPlatform::streams() { return host_.streams(); }
+StreamFacts ScriptedPlatform::streams() {
+    StreamFacts facts = host_.streams();
+    if (run_.scriptGiven) facts.inputRedirected = false;
+    return facts;
+}
 
 InputByte ScriptedPlatform::readInputByte() {
     const InputByte byte = host_.readInputByte();

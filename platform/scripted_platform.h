@@ -18,6 +18,9 @@ struct ScriptedRun {
     // Taken one step each time the game waits for a key with nothing queued.
     std::vector<ScriptStep> script;
     std::optional<TimeOfDay> frozenClock;  // nullopt: the host's clock
+    // A script was given (an empty one too): it is the run's only input, so the run is told
+    // its standard input is not redirected and never reads it; its output stays as it is.
+    bool scriptGiven = false;
 };
 
 // How long each key takes in a run's script time (see ScriptedPlatform::scriptTime).
@@ -55,6 +58,7 @@ public:
     void bell() override;
     void pause(int milliseconds) override;
     void writeOutput(std::uint8_t byte) override;
+    // The host's, with the input not redirected when a script was given.
     StreamFacts streams() override;
     InputByte readInputByte() override;
 

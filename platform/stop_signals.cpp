@@ -7,9 +7,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t stopSignalNumber = 0;
 
-extern "C" void onStopSignal(int signal) { stopSignal = signal; }
+// The first signal is the one the exit status tells of.
+extern "C" void onStopSignal(int signal) {
+    if (stopSignalNumber == 0) stopSignalNumber = signal;
+}
 
 }  // namespace
 
@@ -18,8 +21,11 @@ void installStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool stopRequested() { return stopSignal != 0; }
+bool stopRequested() { return stopSignalNumber != 0; }
+
+int stopSignal() { return stopSignalNumber; }

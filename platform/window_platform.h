@@ -20,12 +20,14 @@ struct WindowOptions {
     std::optional<WindowPosition> position;
     std::string shotDir = ".";  // where Print Screen and F12 save
     StreamFacts streams;
+    // VORNHAM_LATENCY: reports on standard error, for every key typed in the window (a
+    // script's keys come from above it), the time from its arrival to the picture that
+    // answers it.
+    bool latencyReport = false;
     // Told where the window stood as the back end closes it, so that it can be remembered.
     std::function<void(const WindowPlace&)> closing;
 };
 
 // The window back end, or nullptr with a one-line reason when no window can be opened (no
-// display, for one). With VORNHAM_LATENCY=1 in the environment it reports on standard error,
-// for every key typed in the window (a script's keys come from above it), the time from its
-// arrival to the picture that answers it.
+// display, for one): the host's window behind the window core (platform/window_core.h).
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error);

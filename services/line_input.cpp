@@ -339,6 +339,9 @@ std::string readInputLine(Machine& m, std::source_location site) {
     LineDisplay d = displayAtCursor(m);
     showLine(m, d, "", e);
     for (;;) {
+        // Shown before every read, as a wait for a key is: the read may block, and whatever
+        // came before it (the intro's page) stands meanwhile.
+        m.platform.present(m.screen);
         InputByte input = m.platform.readInputByte();
         if (input.kind == InputByte::Kind::quit) endProgram();
         if (input.kind == InputByte::Kind::end) raiseFault(FAULT_INPUT_PAST_END, site);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -91,3 +92,20 @@ TEST(CaptureRun, AWindowRunIsCapturedToo) {
     EXPECT_GE(totalDelay(d), 60);
 }
 #endif
+
+TEST(CaptureRun, APipedRunIsCapturedFromItsIntro) {
+    TempFolder dir;
+    const std::filesystem::path input = dir / "input";
+    {
+        std::ofstream(input, std::ios::binary) << "\rx";
+    }
+    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--capture", (dir / "piped.gif").string()},
+                                 input.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    DecodedGif d = decodeGif(fileText(dir / "piped.gif"));
+    // The intro page while its line is read (a key's step), then the room until the x.
+    ASSERT_GE(d.frames.size(), 2u);
+    EXPECT_EQ(d.frames[0].delay, 25);
+    EXPECT_EQ(d.frames[0].width, 640);
+    EXPECT_EQ(totalDelay(d), 50);
+}

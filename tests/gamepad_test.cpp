@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "case_name.h"
+#include "pad_keys.h"
 #include "platform/gamepad.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = PadKeys::Clock;
-
-const KeyEvent UP = KeyEvent::extended(72);
-const KeyEvent DOWN = KeyEvent::extended(80);
-const KeyEvent LEFT = KeyEvent::extended(75);
-const KeyEvent RIGHT = KeyEvent::extended(77);
-const KeyEvent SPACE = KeyEvent::character(32);
-const KeyEvent ENTER = KeyEvent::character(13);
 
 PadState pressed(PadButton b) {
     PadState s;
@@ -68,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {1000ms, {}, {}},
                   {1010ms, pressed(PadButton::east), {ENTER}},
                   {1020ms, pressed(PadButton::start), {ENTER}},
-                  {1030ms, pressed(PadButton::north), {KeyEvent::character('b')}},
-                  {1040ms, pressed(PadButton::back), {KeyEvent::character('x')}},
+                  {1030ms, pressed(PadButton::north), {BRIEFCASE}},
+                  {1040ms, pressed(PadButton::back), {EXIT}},
                   {1050ms, pressed(PadButton::west), {}},
                   {1060ms, pressed(PadButton::dpadDown), {DOWN}},
                   {1070ms, pressed(PadButton::dpadLeft), {LEFT}},

@@ -1,12 +1,16 @@
 // The real binary when the host lets it down: no display to open a window on, a shot that
 // cannot be written, a standard output that is closed or whose reader goes away while a fault
 // report is written, stop signals at every stage with the streams on a terminal, and a
-// standard output that is the desktop session's log. With the window back end as a module:
+// standard output that is the desktop session's log. The files a run writes (shots, the
+// capture, the recording) with a standard stream closed, a run that never starts, a disk that
+// fills up, too few descriptors and stop signals: each is whole or not there at all. With the window back end as a module:
 // what a headless and a window run map, and a module that is missing or does not load.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,11 +18,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -239,7 +246,8 @@ Ended stopOnATerminal(const std::string& keysUpToTheStop, int signal) {
 
 }  // namespace
 
-TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
+// The run ends as closing the window does; its status tells of the signal, as a shell would.
+TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWith128PlusTheSignal) {
     const struct {
         const char* stage;
         const char* keys;
@@ -253,7 +261,7 @@ TEST(HostFaults, StopSignalsAtEveryStageOnATerminalEndTheRunWithStatus0) {
         for (const auto& s : stages) {
             const Ended ended = stopOnATerminal(s.keys, signal);
             EXPECT_TRUE(ended.reached) << s.stage;
-            EXPECT_EQ(ended.status, 0) << s.stage << ", signal " << signal << ": " << ended.how;
+            EXPECT_EQ(ended.status, 128 + signal) << s.stage << ", signal " << signal << ": " << ended.how;
         }
     }
 }
@@ -293,6 +301,331 @@ TEST(HostFaults, StandardOutputThatIsTheSessionLogCountsAsTheConsole) {
     }
 }
 
+namespace {
+
+// The standard streams of a child: each on the null device, or closed.
+void nullStreamsBut(int closed) {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fd == closed) close(fd);
+        else redirect(fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+
+// The names in `folder` other than `but`.
+std::set<std::string> filesIn(const fs::path& folder, const std::set<std::string>& but = {}) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (!but.count(entry.path().filename().string())) names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool isWholeGif(const std::string& bytes) {
+    return bytes.size() > 13 && bytes.compare(0, 6, "GIF89a") == 0 && bytes.back() == '\x3B';
+}
+
+}  // namespace
+
+// A stream closed at the start is the null device before the run opens anything, so none of
+// the run's files takes its place: the game's output (the *Break* of a break) and a message
+// stay out of them, and the recording is never read as the keys. Each run with a stream
+// closed leaves what the same run with that stream on the null device leaves.
+TEST(HostFaults, AStandardStreamClosedAtTheStartIsNeverOneOfTheRunsFiles) {
+    const struct {
+        const char* stream;
+        int fd;
+        const char* keys;
+        const char* recording;
+    } cases[] = {
+        {"output", STDOUT_FILENO, "ab<Ctrl+Break>", "ab<Ctrl+Break>\n"},
+        {"error", STDERR_FILENO, "<Enter><shot:/nonexistent/dir/a.png><Up>x", "<Enter>\n<Up>x\n"},
+        {"input", STDIN_FILENO, "<Enter><Up>x", "<Enter>\n<Up>x\n"},
+    };
+    for (const auto& c : cases) {
+        std::string recorded[2], captured[2];
+        std::optional<int> status[2];
+        for (int closing : {0, 1}) {
+            TempFolder dir;
+            std::vector<std::string> args{"--headless", "--clock", "12:00:00.00", "--keys", c.keys,
+                                          "--record", (dir / "r.txt").string()};
+#if VORNHAM_CAPTURE
+            args.insert(args.end(), {"--capture", (dir / "c.gif").string()});
+#endif
+            const pid_t child = start(args, [&] { nullStreamsBut(closing ? c.fd : -1); });
+            const Ended ended = waitFor(child, std::chrono::seconds(30));
+            status[closing] = ended.status;
+            recorded[closing] = fileText(dir / "r.txt");
+            captured[closing] = fileText(dir / "c.gif");
+        }
+        EXPECT_EQ(recorded[1], c.recording) << "standard " << c.stream << " closed";
+        EXPECT_EQ(recorded[1], recorded[0]) << "standard " << c.stream << " closed";
+        EXPECT_EQ(captured[1], captured[0]) << "standard " << c.stream << " closed";
+        EXPECT_EQ(status[1], status[0]) << "standard " << c.stream << " closed";
+#if VORNHAM_CAPTURE
+        EXPECT_TRUE(isWholeGif(captured[1])) << "standard " << c.stream << " closed";
+#endif
+    }
+}
+
+// Without a display the window run never starts: the files it would have written are not
+// touched, not even emptied, and no temporary is left beside them.
+TEST(HostFaults, ARunThatNeverStartsLeavesTheFilesItWouldWriteAsTheyWere) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;  // FOLDER/ stands for the test's folder
+    } cases[] = {
+        {"recording and capture", {"--record", "FOLDER/keep.rec", "--capture", "FOLDER/keep.gif"}},
+        {"the keys file recorded over", {"--keys-file", "FOLDER/keep.rec", "--record", "FOLDER/keep.rec"}},
+        {"a bad option after them", {"--record", "FOLDER/keep.rec", "--headless", "--bogus"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        writeFile(dir / "keep.rec", "<Enter><Up>x\n");
+        writeFile(dir / "keep.gif", "GIF89a, the player's own");
+        std::vector<std::string> args;
+        for (std::string option : c.options) {
+            if (option.rfind("FOLDER/", 0) == 0) option = (dir / option.substr(7)).string();
+            args.push_back(option);
+        }
+        const pid_t child = start(args, [&] {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+            setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+            nullStreamsBut(-1);
+        });
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        EXPECT_NE(ended.status, 0) << c.name << ": " << ended.how;
+        EXPECT_EQ(fileText(dir / "keep.rec"), "<Enter><Up>x\n") << c.name;
+        EXPECT_EQ(fileText(dir / "keep.gif"), "GIF89a, the player's own") << c.name;
+        EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"keep.gif", "keep.rec"})) << c.name;
+    }
+}
+
+namespace {
+
+// A folder where files cannot grow past `room` bytes, in one of two ways: a limit on the size
+// of the files of the child process (EFBIG, which any user may set, so it runs everywhere),
+// or a small file system of its own that fills up (ENOSPC; mounting one needs the
+// superuser, elsewhere it is not available).
+class CrampedFolder {
+public:
+    enum class Kind { fileSizeLimit, fullFileSystem };
+
+    CrampedFolder(Kind kind, const TempFolder& dir, std::size_t room) : kind_(kind), path_(dir / "cramped") {
+        fs::create_directory(path_);
+        if (kind == Kind::fileSizeLimit) {
+            limit_ = room;
+            return;
+        }
+        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+        filler_ = path_ / "filler";
+    }
+    CrampedFolder(const CrampedFolder&) = delete;
+    CrampedFolder& operator=(const CrampedFolder&) = delete;
+    ~CrampedFolder() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    }
+
+    bool available() const { return kind_ == Kind::fileSizeLimit || mounted_; }
+    const fs::path& path() const { return path_; }
+    const char* name() const { return kind_ == Kind::fileSizeLimit ? "a file size limit" : "a full file system"; }
+    const char* reason() const { return kind_ == Kind::fileSizeLimit ? "File too large" : "No space left on device"; }
+    // The names of the files in it that are not its own.
+    std::set<std::string> files() const { return filesIn(path_, {"filler"}); }
+
+    // Once the files a case starts with are there: the file system filled up but for `room`
+    // bytes (to the page).
+    void fill(std::size_t room) const {
+        if (!mounted_) return;
+        const int fd = open(filler_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string page(4096, 'f');
+        off_t size = 0;
+        for (ssize_t put; (put = write(fd, page.data(), page.size())) > 0;) size += put;
+        if (ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))) != 0) ADD_FAILURE() << "cannot make room";
+        close(fd);
+    }
+    // In the child: the limit on its files' size.
+    void limitChild() const {
+        if (kind_ != Kind::fileSizeLimit) return;
+        const rlimit limit{limit_, limit_};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+private:
+    Kind kind_;
+    fs::path path_;
+    fs::path filler_;
+    rlim_t limit_ = RLIM_INFINITY;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+// A shot, capture or recording that runs out of room ends as a file that is not there: an
+// existing one stays the old file and a new one leaves nothing, no part and no temporary. A
+// capture or recording that fails ends the run at once (the keys after the failure are not
+// taken, as the recording of the rest, or a shot outside, shows), with status 1 and one line
+// naming the file and the system's reason.
+TEST(HostFaults, AFileThatRunsOutOfRoomIsLeftAsItWasAndNoPartOfItIsWritten) {
+    std::string walk;
+    for (int i = 0; i < 20; ++i) walk += i % 2 ? "<Left>" : "<Up>";
+    std::string steps;
+    for (int i = 0; i < 200; ++i) steps += "<Up>";
+    const std::string room546(546, 'k');  // as a shot of the room is
+    const struct {
+        const char* name;
+        std::size_t room[2];       // for each kind: how far files may grow, and room left
+        std::string keys;          // CRAMPED/ and FREE/ stand for the two folders
+        std::vector<std::string> options;
+        std::vector<std::pair<std::string, std::string>> before;  // in the cramped folder
+        const char* failing;       // the file the one line names
+        const char* notTaken;      // a file in the free folder that the run must not reach, or ""
+    } cases[] = {
+        {"an existing shot rewritten", {2048, 0}, "<shot:CRAMPED/keep.png>x", {}, {{"keep.png", room546}},
+         "CRAMPED/keep.png", ""},
+        {"a new shot", {2048, 0}, "<shot:CRAMPED/new.png>x", {}, {}, "CRAMPED/new.png", ""},
+#if VORNHAM_CAPTURE
+        {"a capture midway", {8192, 8192}, "<Enter>" + walk + "x", {"--capture", "CRAMPED/c.gif", "--record", "FREE/r.txt"},
+         {{"c.gif", "GIF89a, the player's own"}}, "CRAMPED/c.gif", ""},
+#endif
+        {"a recording midway", {600, 0}, "<Enter>" + steps + "<shot:FREE/after.png>x", {"--record", "CRAMPED/r.txt"},
+         {{"r.txt", "<Enter>\n"}}, "CRAMPED/r.txt", "after.png"},
+    };
+    for (CrampedFolder::Kind kind : {CrampedFolder::Kind::fileSizeLimit, CrampedFolder::Kind::fullFileSystem}) {
+        for (const auto& c : cases) {
+            TempFolder dir;
+            const fs::path free = dir / "free";
+            fs::create_directory(free);
+            const CrampedFolder cramped(kind, dir, c.room[0]);
+            if (!cramped.available()) {
+                std::printf("(%s: no file system of its own to fill without the superuser)\n", c.name);
+                continue;
+            }
+            const auto placed = [&](std::string text) {
+                for (const auto& [mark, folder] : {std::pair{"CRAMPED/", cramped.path()}, {"FREE/", free}})
+                    for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                        text.replace(at, std::strlen(mark), (folder / "").string());
+                return text;
+            };
+            for (const auto& [name, content] : c.before) writeFile(cramped.path() / name, content);
+            cramped.fill(c.room[1]);
+            std::vector<std::string> args{"--headless", "--clock", "12:00:00.00", "--keys", placed(c.keys)};
+            for (const std::string& option : c.options) args.push_back(placed(option));
+            const pid_t child = start(args, [&] {
+                cramped.limitChild();
+                redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+                redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+                redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+            });
+            const Ended ended = waitFor(child, std::chrono::seconds(60));
+            const std::string what = std::string(c.name) + " with " + cramped.name();
+            EXPECT_EQ(ended.status, 1) << what << ": " << ended.how;
+            const std::string err = fileText(dir / "err");
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+            EXPECT_NE(err.find(placed(c.failing)), std::string::npos) << what << ": " << err;
+            EXPECT_NE(err.find(cramped.reason()), std::string::npos) << what << ": " << err;
+            std::set<std::string> expected;
+            for (const auto& [name, content] : c.before) {
+                expected.insert(name);
+                EXPECT_EQ(fileText(cramped.path() / name), content) << what << ": " << name << " was changed";
+            }
+            EXPECT_EQ(cramped.files(), expected) << what;
+            if (*c.notTaken) {
+                EXPECT_FALSE(fs::exists(free / c.notTaken)) << what << ": the run went on";
+            }
+            if (fs::exists(free / "r.txt")) {
+                // The keys up to the failure, recorded whole: fewer than the script's.
+                const std::string recorded = fileText(free / "r.txt");
+                EXPECT_EQ(recorded.rfind("<Enter>\n", 0), 0u) << what << ": " << recorded;
+                EXPECT_EQ(recorded.find('x'), std::string::npos) << what << ": the run went on: " << recorded;
+            }
+        }
+    }
+}
+
+// A file that cannot be opened is said with the system's reason: a folder that is missing or
+// in the way, found before the game starts (status 2), or too few descriptors left once it
+// has (status 1; the recording opened before it is removed again).
+TEST(HostFaults, AFileThatCannotBeOpenedSaysTheSystemsReason) {
+    const struct {
+        const char* name;
+        rlim_t descriptors;
+        std::vector<std::string> options;  // FOLDER/ stands for the test's folder
+        const char* says;
+        int status;
+    } cases[] = {
+#if VORNHAM_CAPTURE && !defined(__SANITIZE_ADDRESS__)
+        // (The sanitizers' own checks need descriptors of their own.)
+        {"no descriptor left for the capture", 4,
+         {"--keys", "<Enter>x", "--record", "FOLDER/n4.rec", "--capture", "FOLDER/n4.gif"},
+         "cannot write the capture 'FOLDER/n4.gif': Too many open files", 1},
+#endif
+        {"a keys file that is not there", 64, {"--keys-file", "FOLDER/missing"},
+         "--keys-file: cannot read 'FOLDER/missing': No such file or directory", 2},
+        {"a missing folder", 64, {"--keys", "<Enter>x", "--record", "FOLDER/none/r.rec"},
+         "--record: cannot write 'FOLDER/none/r.rec': No such file or directory", 2},
+        {"a folder", 64, {"--keys", "<Enter>x", "--record", "FOLDER/"}, "--record: cannot write 'FOLDER/': Is a directory", 2},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const auto placed = [&](std::string text) {
+            if (const std::size_t at = text.find("FOLDER/"); at != std::string::npos) text.replace(at, 7, (dir / "").string());
+            return text;
+        };
+        std::vector<std::string> args{"--headless"};
+        for (const std::string& option : c.options) args.push_back(placed(option));
+        const pid_t child = start(args, [&] {
+            redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+            redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+            redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
+            // Only the standard streams open (not what the test's runner left open), so that
+            // the limit leaves the program the one descriptor more it starts with.
+            for (int fd = 3; fd < 1024; ++fd) close(fd);
+            const rlimit limit{c.descriptors, c.descriptors};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        const Ended ended = waitFor(child, std::chrono::seconds(30));
+        EXPECT_EQ(ended.status, c.status) << c.name << ": " << ended.how;
+        EXPECT_EQ(fileText(dir / "err"), "vornham: " + placed(c.says) + "\n") << c.name;
+        EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"err"})) << c.name;
+    }
+}
+
+// A stop signal ends the run as closing the window does: the capture gets its last picture
+// and its trailer, the recording every key taken, both put in place, and the status is 128
+// plus the signal. SIGPIPE and SIGXFSZ are no stop signals: the run goes on through them
+// (until a SIGTERM here), since a broken pipe or a file grown too large is a write that fails.
+TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
+    const struct {
+        int signal;
+        int status;
+    } cases[] = {
+        {SIGINT, 128 + SIGINT}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, 128 + SIGQUIT},
+        {SIGPIPE, 128 + SIGTERM}, {SIGXFSZ, 128 + SIGTERM},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const fs::path shot = dir / "here.png";
+        std::vector<std::string> args{"--headless", "--keys", "<Enter><Up><shot:" + shot.string() + "><pause:60000>",
+                                      "--record", (dir / "r.txt").string()};
+#if VORNHAM_CAPTURE
+        args.insert(args.end(), {"--capture", (dir / "c.gif").string()});
+#endif
+        const pid_t child = start(args, [&] { nullStreamsBut(-1); });
+        const auto until = steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(shot) && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
+        kill(child, c.signal);
+        // A signal that killed the run or stopped it would show in how it ended.
+        if (c.status != 128 + c.signal) kill(child, SIGTERM);
+        const Ended ended = waitFor(child, std::chrono::seconds(10));
+        EXPECT_EQ(ended.status, c.status) << "signal " << c.signal << ": " << ended.how;
+        EXPECT_EQ(fileText(dir / "r.txt"), "<Enter>\n<Up>\n") << "signal " << c.signal;
+#if VORNHAM_CAPTURE
+        EXPECT_TRUE(isWholeGif(fileText(dir / "c.gif"))) << "signal " << c.signal;
+        EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"c.gif", "here.png", "r.txt"})) << "signal " << c.signal;
+#endif
+    }
+}
+
 #if VORNHAM_WINDOW_MODULE
 
 namespace {
@@ -320,7 +653,7 @@ struct MappedRun {
 
 // Runs the binary with `options` on SDL's dummy drivers past the intro to a shot and a long
 // pause; once the shot is there, lists what the process has mapped, then stops it with
-// SIGTERM, which ends a run normally on every back end.
+// SIGTERM, which ends a run normally on every back end (status 128 + 15).
 MappedRun librariesOfARun(std::vector<std::string> options) {
     TempFolder dir;
     const fs::path shot = dir / "here.png";
@@ -339,7 +672,7 @@ MappedRun librariesOfARun(std::vector<std::string> options) {
     MappedRun run{mappedLibraries(child), {}};
     kill(child, SIGTERM);
     run.ended = waitFor(child, std::chrono::seconds(10));
-    if (run.ended.status != 0) run.ended.how += "; stderr: " + fileText(dir / "err");
+    if (run.ended.status != 128 + SIGTERM) run.ended.how += "; stderr: " + fileText(dir / "err");
     return run;
 }
 
@@ -363,7 +696,7 @@ const char* const WINDOW_SYSTEM[] = {"vornham-window", "libSDL2", "libX11", "lib
 
 TEST(WindowModule, AHeadlessRunMapsNoWindowOrSoundSystem) {
     const MappedRun run = librariesOfARun({"--headless"});
-    EXPECT_EQ(run.ended.status, 0) << run.ended.how;
+    EXPECT_EQ(run.ended.status, 128 + SIGTERM) << run.ended.how;
     ASSERT_TRUE(maps(run, "libc.so")) << "no libraries read:" << listed(run);
     for (const char* library : WINDOW_SYSTEM)
         EXPECT_FALSE(maps(run, library)) << library << " in" << listed(run);
@@ -373,7 +706,7 @@ TEST(WindowModule, AHeadlessRunMapsNoWindowOrSoundSystem) {
 // back end in the module: it shares the program's one stop flag.
 TEST(WindowModule, AWindowRunLoadsTheModuleAndStopsOnASignal) {
     const MappedRun run = librariesOfARun({});
-    EXPECT_EQ(run.ended.status, 0) << run.ended.how;
+    EXPECT_EQ(run.ended.status, 128 + SIGTERM) << run.ended.how;
     EXPECT_TRUE(maps(run, "vornham-window.so")) << listed(run);
     EXPECT_TRUE(maps(run, "libSDL2")) << listed(run);
 }

@@ -2,7 +2,9 @@
 // the same exit statuses, and every option they name is one the command line takes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -74,11 +76,56 @@ TEST(Manual, TellsTheKeyNotationOfTheHelp) {
     EXPECT_EQ(manualSteps, helpSteps);
 }
 
+// Each option's value by its name, as "--name VALUE" in the help and as ".BI --name " VALUE""
+// in the manual ("" for an option without one).
+std::map<std::string, std::string> optionValues(const std::string& text, const std::string& pattern) {
+    std::map<std::string, std::string> values;
+    std::regex re(pattern, std::regex::multiline);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        values[(*it)[1].str()] = (*it)[2].str();
+    return values;
+}
+
+TEST(Manual, GivesEachOptionTheValueOfTheHelp) {
+    const auto help = optionValues(section(helpText(), "Options:", "Keys in play"),
+                                   std::string("^  (") + OPTION + ")(?: ([A-Z][A-Z:.]*))?");
+    const auto manual = optionValues(section(manualText(), ".SH OPTIONS", ".SH"),
+                                     std::string("^\\.BI? (") + OPTION + ")(?: \" ([A-Z][A-Z:.]*)\")?");
+    EXPECT_EQ(help.at("--clock"), "HH:MM:SS.CC");
+    EXPECT_EQ(manual, help);
+}
+
+// Each exit status with what it says, its words run together in lower case: the help's lines
+// "  STATUS  words" and their indented rest, the manual's ".B STATUS" and the lines after it.
+std::map<std::string, std::string> statuses(const std::string& text, const std::regex& start) {
+    std::map<std::string, std::string> said;
+    std::string* current = nullptr;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, start)) {
+            current = &said[m[1].str()];
+            *current = m[2].str();
+        } else if (current && !line.empty() && line[0] != '.') {
+            *current += " " + line;
+        } else if (line.starts_with(".SH")) {
+            current = nullptr;
+        }
+    }
+    for (auto& [status, words] : said) {
+        words = std::regex_replace(words, std::regex(R"(\s+)"), " ");
+        words = std::regex_replace(words, std::regex(R"(^ | $|\.$)"), "");
+        for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return said;
+}
+
 TEST(Manual, TellsTheExitStatusesOfTheHelp) {
-    std::set<std::string> helpStatuses =
-        matches(section(helpText(), "Exit status:"), R"(^  ([0-9]+)  )", 1);
-    std::set<std::string> manualStatuses =
-        matches(section(manualText(), ".SH EXIT STATUS", ".SH"), R"(^\.B ([0-9]+)$)", 1);
-    EXPECT_EQ(helpStatuses, (std::set<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(manualStatuses, helpStatuses);
+    const auto help = statuses(section(helpText(), "Exit status:"), std::regex(R"(  (\S+)  (.*))"));
+    const auto manual = statuses(section(manualText(), ".SH EXIT STATUS", ".SH"), std::regex(R"(\.B (\S+)()$)"));
+    std::set<std::string> names;
+    for (const auto& [status, words] : help) names.insert(status);
+    EXPECT_EQ(names, (std::set<std::string>{"0", "1", "2", "128+N"}));
+    EXPECT_EQ(manual, help);
+    EXPECT_NE(help.at("1").find("the recording"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_runner.h"
 
@@ -66,7 +67,9 @@ TEST(Program, ExitStatuses) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--bogus"}, {"--headless", "--keys", "<Nope>"},
           {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"},
-          {"--headless", "--scale", "2"}, {"--headless", "--fullscreen"}}) {
+          {"--headless", "--scale", "2"}, {"--headless", "--fullscreen"},
+          {"--headless", "--clock", "12:00:00.00", "--clock=13:00:00.00"},
+          {"--headless", "--record", "/dev/null", "--record", "/dev/null"}}) {
         ProgramResult r = runProgram(bad);
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -109,7 +112,7 @@ TEST(Program, BreakAtTheIntroPromptWithOutputRedirected) {
 }
 
 TEST(Program, StopSignalsEndTheRunCleanly) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (const char* keys : {"<pause:20000>", "<Enter><pause:20000>", "<Enter>b<pause:20000>"}) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
@@ -132,7 +135,73 @@ TEST(Program, StopSignalsEndTheRunCleanly) {
                 FAIL() << "still running after signal " << signal << " with keys " << keys;
             }
             ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " keys " << keys;
-            EXPECT_EQ(WEXITSTATUS(raw), 0);
+            EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
         }
+    }
+}
+
+TEST(Program, AHelpOrVersionThatCannotBeWrittenExitsWithOne) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        for (const char* output : {">/dev/full", ">&-"}) {
+            const std::string command = shellQuoted(VORNHAM_BINARY) + " " + option + " " + output + " 2>/dev/null";
+            const int raw = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(raw)) << command;
+            EXPECT_EQ(WEXITSTATUS(raw), 1) << command;
+        }
+    }
+    ProgramResult full = runProgram({"--help"});
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "");
+}
+
+TEST(Program, OneFileNamedForTwoOfTheRunsFilesIsRefusedBeforeTheGame) {
+    TempFolder dir;
+    const std::string d = dir.path().string() + "/";
+    const fs::path script = tempFile(dir, "s.txt", "<Enter>x");
+    struct Case {
+        std::vector<std::string> args;
+        const char* untouched;  // a file of the folder that must not be made or changed
+    };
+    const Case cases[] = {
+        {{"--capture", d + "o", "--record", d + "o"}, "o"},
+        {{"--keys", "<Enter><shot:" + d + "r.txt>x", "--record", d + "./r.txt"}, "r.txt"},
+        {{"--keys-file", script.string(), "--capture", script.string()}, "s.txt"},
+        {{"--keys-file", script.string(), "--record", d + "x/../s.txt"}, "s.txt"},
+    };
+    fs::create_directory(dir / "x");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramResult r = runProgram(args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1] << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        if (std::string(c.untouched) == "s.txt")
+            EXPECT_EQ(fileText(script), "<Enter>x");
+        else
+            EXPECT_FALSE(fs::exists(dir / c.untouched)) << c.untouched;
+    }
+}
+
+// With --keys or --keys-file the script is the only input: whatever standard input holds (an
+// empty pipe, keys of its own) is not read, and the script plays to its shot.
+TEST(Program, AScriptIsTheOnlyInputWhateverStandardInputHolds) {
+    TempFolder dir;
+    const fs::path keysFile = tempFile(dir, "keys", "<Enter><Up>b<shot:" + (dir / "file.png").string() + ">");
+    struct Case {
+        const char* input;
+        bool fromFile;
+    };
+    for (const Case& c : {Case{"", false}, Case{"\rx", false}, Case{"abc", true}}) {
+        SCOPED_TRACE(c.input);
+        const fs::path input = dir / "input";
+        std::ofstream(input, std::ios::binary) << c.input;
+        const fs::path shot = dir / (c.fromFile ? "file.png" : "case.png");
+        ProgramResult r = c.fromFile ? runProgram({"--headless", "--keys-file", keysFile.string()}, input.string())
+                                     : runProgram({"--headless", "--keys", "<Enter><Up>b<shot:" + shot.string() + ">"},
+                                                  input.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(fs::exists(shot));
+        fs::remove(shot);
     }
 }

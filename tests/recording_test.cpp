@@ -39,7 +39,10 @@ std::vector<KeyEvent> keysOf(const std::string& recorded) {
 
 // A writer that keeps the recording in `out`.
 RecordWriter into(std::string& out) {
-    return [&out](std::string_view text) { out.append(text); };
+    return [&out](std::string_view text) {
+        out.append(text);
+        return true;
+    };
 }
 
 }  // namespace
@@ -96,42 +99,43 @@ TEST(RecordingPlatform, EachKeyIsInTheFileAsSoonAsItIsTaken) {
     TempFolder dir;
     std::filesystem::path file = dir / "keys.txt";
     ScriptedMachine inner("a<Down>");
-    std::FILE* out = std::fopen(file.string().c_str(), "wb");
-    ASSERT_NE(out, nullptr);
+    PendingFile out;
+    ASSERT_EQ(out.open(file.string()), "");
     {
         RecordingPlatform recorder(inner.platform, recordTo(out));
         recorder.nextKey(Wait::briefly);
-        EXPECT_EQ(fileText(file), "a");
+        EXPECT_EQ(fileText(out.writingTo()), "a");
         recorder.nextKey(Wait::briefly);
-        EXPECT_EQ(fileText(file), "a<Down>");
+        EXPECT_EQ(fileText(out.writingTo()), "a<Down>");
+        EXPECT_FALSE(std::filesystem::exists(file)) << "in place before the recording ended";
     }
+    EXPECT_EQ(out.commit(), "");
     EXPECT_EQ(fileText(file), "a<Down>\n");
-    EXPECT_FALSE(std::ferror(out));
-    std::fclose(out);
 }
 
-TEST(RecordingPlatform, AFileThatCannotBeWrittenIsLeftInItsErrorIndicator) {
-    TempFolder dir;
-    std::filesystem::path file = dir / "keys.txt";
-    std::fclose(std::fopen(file.string().c_str(), "wb"));
-    // Opened for reading only, so every write to it fails.
-    std::FILE* in = std::fopen(file.string().c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    ScriptedMachine inner("a");
-    {
-        RecordingPlatform recorder(inner.platform, recordTo(in));
-        recorder.nextKey(Wait::briefly);
-    }
-    EXPECT_TRUE(std::ferror(in));
-    std::fclose(in);
-    EXPECT_EQ(fileText(file), "");
+// The key that could not be written is not handed out, and every wait after it ends the run.
+TEST(RecordingPlatform, AKeyThatCannotBeWrittenEndsTheRunAtOnce) {
+    ScriptedMachine inner("ab");
+    int writes = 0;
+    RecordingPlatform recorder(inner.platform, [&writes](std::string_view) { return ++writes < 2; });
+    EXPECT_EQ(recorder.nextKey(Wait::briefly), KeyEvent::character('a'));
+    EXPECT_FALSE(recorder.failed());
+    EXPECT_EQ(recorder.nextKey(Wait::briefly), KeyEvent::quitRun());
+    EXPECT_TRUE(recorder.failed());
+    EXPECT_TRUE(recorder.quitRequested());
+    EXPECT_EQ(recorder.nextKey(Wait::no), KeyEvent::quitRun());
+    EXPECT_EQ(recorder.readInputByte(), InputByte::quitRun());
+    EXPECT_EQ(writes, 2);
 }
 
 TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
     ScriptedMachine inner("a<Enter>b");
     std::vector<std::string> pieces;
     {
-        RecordingPlatform recorder(inner.platform, [&pieces](std::string_view text) { pieces.emplace_back(text); });
+        RecordingPlatform recorder(inner.platform, [&pieces](std::string_view text) {
+            pieces.emplace_back(text);
+            return true;
+        });
         drain(recorder);
         EXPECT_EQ(pieces, (std::vector<std::string>{"a", "<Enter>\n", "b"}));
     }

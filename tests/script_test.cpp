@@ -1,11 +1,26 @@
 // The key notation, the PC key map it rests on, and the command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/options.h"
 #include "platform/keymap.h"
 #include "platform/script.h"
+#include "temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
 
 std::vector<ScriptStep> stepsOf(std::string_view script) {
     ParsedScript parsed = parseScript(script);
@@ -42,6 +57,10 @@ TEST(KeyNotation, NamesAndModifiers) {
         {"<Ctrl+Left>", KeyEvent::extended(115)}, {"<Ctrl+Enter>", KeyEvent::character(10)},
         {"<Ctrl+Break>", KeyEvent::breakKey()}, {"<code:200>", KeyEvent::character(200)},
         {"<scan:0>", KeyEvent::extended(0)},   {"<scan:255>", KeyEvent::extended(255)},
+        // A space after a modifier is its "+": a page address's query reads "+" as a space.
+        {"<Ctrl Break>", KeyEvent::breakKey()}, {"<Alt 6>", KeyEvent::extended(125)},
+        {"<Shift Tab>", KeyEvent::extended(15)}, {"<ctrl c>", KeyEvent::character(3)},
+        {"<Ctrl Alt+Q>", KeyEvent::extended(16)},
     };
     for (const Case& c : cases) EXPECT_EQ(onlyKey(c.script), c.key) << c.script;
 }
@@ -64,12 +83,35 @@ TEST(KeyNotation, ErrorsNameWhereTheyAre) {
         {"ab<Foo>", 2}, {"<code:0>", 0},   {"<code:256>", 0}, {"x<scan:-1>", 1},
         {"<shot:>", 0}, {"<pause:x>", 0},  {"abc<Up", 3},     {"\x01", 0},
         {"\xC3\xA9", 0}, {"<Ctrl+>", 0},   {"<F13>", 0},      {"<F0>", 0},
+        {"<Ctrl >", 0},  {"<Ctrl  Break>", 0}, {"<Break>", 0},
     };
     for (const Case& c : cases) {
         ParsedScript parsed = parseScript(c.script);
         ASSERT_TRUE(parsed.error) << c.script;
         EXPECT_EQ(parsed.error->offset, c.offset) << c.script;
         EXPECT_FALSE(parsed.error->message.empty());
+    }
+}
+
+TEST(KeyNotation, ACharacterThatIsNoKeyIsToldHowToWriteTheKeyMeant) {
+    struct Case {
+        std::string script;
+        const char* told;  // in the message
+    };
+    const Case cases[] = {
+        {"\x01", "<code:1>"},
+        {"\x1B", "<code:27>"},
+        {"\x7F", "<code:127>"},
+        {"\xEF\xBB\xBF", "<code:239>"},
+        // Code 0 is no character code a key can be written with: its keys go by their scan code.
+        {std::string(1, '\0'), "<scan:N>"},
+    };
+    for (const Case& c : cases) {
+        ParsedScript parsed = parseScript(c.script);
+        ASSERT_TRUE(parsed.error) << c.told;
+        EXPECT_NE(parsed.error->message.find(c.told), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find("<code:0>"), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find("<code:N>"), std::string::npos) << parsed.error->message;
     }
 }
 
@@ -196,4 +238,126 @@ TEST(CommandLine, WindowOptionsAreRefusedWithHeadlessWhereverTheyStand) {
     EXPECT_EQ(window.error, "");
     EXPECT_EQ(window.options.scale, 2);
     EXPECT_TRUE(window.options.fullscreen);
+}
+
+TEST(CommandLine, AnOptionWithAValueIsGivenOnceOnly) {
+    TempFolder dir;
+    const std::string keys = (dir / "keys").string();
+    writeFile(keys, "x");
+    const std::string folder = dir.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--clock", "12:00:00.00", "--clock", "13:00:00.00"}, "--clock"},
+        {{"--clock=12:00:00.00", "--clock", "12:00:00.00"}, "--clock"},
+        {{"--record", "a.txt", "--record=b.txt"}, "--record"},
+        {{"--capture", "a.gif", "--capture", "b.gif"}, "--capture"},
+        {{"--scale", "2", "--scale", "3"}, "--scale"},
+        {{"--shot-dir", folder, "--shot-dir", folder}, "--shot-dir"},
+        {{"--keys-file", keys, "--keys-file", keys}, "--keys-file"},
+        {{"--keys", "a", "--keys", "b"}, "--keys"},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions p = parseOptions(c.args);
+        EXPECT_NE(p.error.find(c.named), std::string::npos) << c.named << ": " << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+    // Flags mean the same however often they are given.
+    EXPECT_EQ(parseOptions({"--fullscreen", "--fullscreen"}).error, "");
+}
+
+TEST(CommandLine, OneFileIsNotNamedForTwoOfTheRunsFiles) {
+    TempFolder dir;
+    const fs::path script = dir / "s.txt";
+    writeFile(script, "<Enter>x");
+    fs::create_hard_link(script, dir / "hard.txt");
+    const std::string d = dir.path().string() + "/";
+    const std::string s = script.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> named;  // both names, in the message; none: taken
+    };
+    std::vector<Case> cases = {
+        {{"--capture", d + "o", "--record", d + "o"}, {"--record", "--capture"}},
+        {{"--record", d + "o", "--capture", d + "./o"}, {"--record", "--capture"}},
+        {{"--record", d + "r.txt", "--keys", "<shot:" + d + "r.txt>"}, {"--record", "<shot:"}},
+        {{"--capture", d + "c.gif", "--keys", "a<shot:" + d + "sub/../c.gif>"}, {"--capture", "<shot:"}},
+        {{"--keys-file", s, "--capture", s}, {"--keys-file", "--capture"}},
+        {{"--keys-file", s, "--record", d + "hard.txt"}, {"--keys-file", "--record"}},
+        {{"--record", d + "hard.txt", "--keys-file", s}, {"--keys-file", "--record"}},
+        // Shots replace one another as the script asks; different files are different.
+        {{"--keys", "<shot:" + d + "a.png>a<shot:" + d + "./a.png>"}, {}},
+        {{"--record", d + "r.txt", "--capture", d + "c.gif", "--keys", "<shot:" + d + "a.png>"}, {}},
+        {{"--keys-file", s, "--record", d + "s.txt.new"}, {}},
+    };
+#ifndef _WIN32
+    fs::create_symlink(script, dir / "link.txt");
+    fs::create_directory_symlink(dir.path(), dir / "here");
+    cases.push_back({{"--keys-file", d + "link.txt", "--record", s}, {"--keys-file", "--record"}});
+    cases.push_back({{"--record", d + "new", "--capture", d + "here/new"}, {"--record", "--capture"}});
+#endif
+    fs::create_directory(dir / "sub");
+    for (const Case& c : cases) {
+        ParsedOptions p = parseOptions(c.args);
+        std::string line;
+        for (const std::string& arg : c.args) line += arg + " ";
+        SCOPED_TRACE(line);
+        if (c.named.empty()) {
+            EXPECT_EQ(p.error, "");
+            continue;
+        }
+        for (const std::string& name : c.named) EXPECT_NE(p.error.find(name), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+TEST(CommandLine, AKeysFileMayOpenWithAByteOrderMark) {
+    TempFolder dir;
+    struct Case {
+        const char* text;
+        bool taken;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF<Enter>x", true, 2},
+        {"\xEF\xBB\xBF", true, 0},
+        {"<Enter>\xEF\xBB\xBFx", false, 0},  // only at the start
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", false, 0},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir / "keys", c.text);
+        ParsedOptions p = parseOptions({"--keys-file", (dir / "keys").string()});
+        EXPECT_EQ(p.error.empty(), c.taken) << c.text << ": " << p.error;
+        EXPECT_EQ(p.options.script.size(), c.steps) << c.text;
+    }
+}
+
+TEST(CommandLine, AGivenScriptIsTheRunsOnlyInputEvenWhenEmpty) {
+    struct Case {
+        std::vector<std::string> args;
+        bool scriptGiven;
+    };
+    const Case cases[] = {
+        {{"--keys", "x"}, true},
+        {{"--keys", ""}, true},
+        {{"--clock", "12:00:00.00"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseOptions(c.args).options.scriptGiven, c.scriptGiven);
+}
+
+TEST(CommandLine, TheHelpNamesThisHostsOwnPlaces) {
+    const std::string help = helpText();
+#ifdef _WIN32
+    const std::vector<std::string> named = {"%APPDATA%\\vornham\\settings", "VORNHAM_LATENCY"};
+    const std::vector<std::string> absent = {"XDG_CONFIG_HOME", "~/.config", "JOURNAL_STREAM"};
+#else
+    const std::vector<std::string> named = {"$XDG_CONFIG_HOME/vornham/settings", "~/.config/vornham/settings",
+                                            "JOURNAL_STREAM", "VORNHAM_LATENCY"};
+    const std::vector<std::string> absent = {"APPDATA"};
+#endif
+    for (const std::string& text : named) EXPECT_NE(help.find(text), std::string::npos) << text;
+    for (const std::string& text : absent) EXPECT_EQ(help.find(text), std::string::npos) << text;
 }

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png.h"
@@ -23,10 +25,12 @@
 #include "test_platforms.h"
 #if defined(VORNHAM_WINDOW) && defined(_WIN32)
 #include "platform/win32/window.h"
+#include "platform/window_core.h"
 #elif defined(VORNHAM_WINDOW)
 #include <SDL2/SDL.h>
 
 #include "platform/sdl/window.h"
+#include "platform/window_core.h"
 #include "program_runner.h"
 #endif
 
@@ -39,12 +43,41 @@ public:
     using ForwardingPlatform::ForwardingPlatform;
     void present(const Picture& picture) override {
         ++presents;
+        lit = std::count_if(picture.raster.begin(), picture.raster.end(), [](Attribute a) { return a != 0; });
         ForwardingPlatform::present(picture);
     }
     bool quitRequested() override { return stopAsked || ForwardingPlatform::quitRequested(); }
 
     int presents = 0;
+    std::ptrdiff_t lit = 0;  // the pixels of the last picture that are not attribute 0
     bool stopAsked = false;
+};
+
+// A redirected standard input of the test's own in front of a back end, noting what the back
+// end had been shown when the game first read from it.
+class RedirectedInput final : public ForwardingPlatform {
+public:
+    RedirectedInput(HostProbe& host, std::string bytes, bool outputRedirected)
+        : ForwardingPlatform(static_cast<Platform&>(host)), host_(host), bytes_(std::move(bytes)), outputRedirected_(outputRedirected) {}
+    StreamFacts streams() override { return {true, outputRedirected_}; }
+    InputByte readInputByte() override {
+        if (reads++ == 0) {
+            presentsAtFirstRead = host_.presents;
+            litAtFirstRead = host_.lit;
+        }
+        if (at_ == bytes_.size()) return InputByte::endOfInput();
+        return InputByte::of(static_cast<std::uint8_t>(bytes_[at_++]));
+    }
+
+    int reads = 0;
+    int presentsAtFirstRead = 0;
+    std::ptrdiff_t litAtFirstRead = 0;
+
+private:
+    HostProbe& host_;
+    std::string bytes_;
+    std::size_t at_ = 0;
+    bool outputRedirected_;
 };
 
 // A back end as the table needs it: the host behind the scripted layer, a key typed on it, the
@@ -79,17 +112,20 @@ public:
         std::string error;
         WindowOptions options;
         options.scale = 1;
-        window_ = Win32WindowPlatform::open(options, error);
-        if (!window_) throw std::runtime_error("no window: " + error);
-        probe_ = std::make_unique<HostProbe>(*window_);
+        std::unique_ptr<Win32Window> window = Win32Window::open(options, error);
+        if (!window) throw std::runtime_error("no window: " + error);
+        window_ = window->window();
+        core_ = std::make_unique<WindowCore>(std::move(window), options);
+        probe_ = std::make_unique<HostProbe>(*core_);
     }
     HostProbe& host() override { return *probe_; }
-    void type(char c) override { PostMessageW(window_->window(), WM_CHAR, static_cast<WPARAM>(c), 1); }
-    void askToEnd() override { PostMessageW(window_->window(), WM_CLOSE, 0, 0); }
+    void type(char c) override { PostMessageW(window_, WM_CHAR, static_cast<WPARAM>(c), 1); }
+    void askToEnd() override { PostMessageW(window_, WM_CLOSE, 0, 0); }
     std::string afterScript() const override { return ""; }
 
 private:
-    std::unique_ptr<Win32WindowPlatform> window_;
+    HWND window_ = nullptr;  // core_'s
+    std::unique_ptr<WindowCore> core_;
     std::unique_ptr<HostProbe> probe_;
 };
 #elif defined(VORNHAM_WINDOW)
@@ -101,30 +137,33 @@ public:
         std::string error;
         WindowOptions options;
         options.scale = 1;
-        window_ = WindowPlatform::open(options, error);
-        if (!window_) ADD_FAILURE() << error;
-        probe_ = std::make_unique<HostProbe>(*window_);
+        std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
+        if (!window) throw std::runtime_error("no window: " + error);
+        window_ = window->window();
+        core_ = std::make_unique<WindowCore>(std::move(window), options);
+        probe_ = std::make_unique<HostProbe>(*core_);
     }
     HostProbe& host() override { return *probe_; }
     void type(char c) override {
         const char text[2] = {c, 0};
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(window_->window());
+        e.text.windowID = SDL_GetWindowID(window_);
         SDL_strlcpy(e.text.text, text, sizeof e.text.text);
         SDL_PushEvent(&e);
     }
     void askToEnd() override {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window_->window());
+        e.window.windowID = SDL_GetWindowID(window_);
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         SDL_PushEvent(&e);
     }
     std::string afterScript() const override { return ""; }
 
 private:
-    std::unique_ptr<WindowPlatform> window_;
+    SDL_Window* window_ = nullptr;  // core_'s
+    std::unique_ptr<WindowCore> core_;
     std::unique_ptr<HostProbe> probe_;
 };
 #endif
@@ -255,6 +294,48 @@ class ScriptedRunOn : public testing::TestWithParam<BackendKind> {};
 
 TEST_P(ScriptedRunOn, EveryScriptCase) {
     for (const ScriptCase& c : scriptCases()) checkCase(c, GetParam().open);
+}
+
+// Every read of a redirected input shows the screen first, as a wait for a key does: the
+// intro's page stands while its line is read, in a window as headless.
+TEST_P(ScriptedRunOn, ALineReadFromARedirectedInputShowsTheIntroFirst) {
+    std::unique_ptr<Backend> backend = GetParam().open();
+    RedirectedInput input(backend->host(), "\rx", true);
+    ScriptedPlatform run(input, {}, writePicturePng);
+    Machine m(run);
+    startProgram(m);
+    EXPECT_EQ(input.reads, 2);
+    EXPECT_GE(input.presentsAtFirstRead, 1);
+    EXPECT_GT(input.litAtFirstRead, 1000) << "the intro's text";
+}
+
+// Given a script, the run's only input is the script: a redirected input is never read, and
+// its output stays redirected. On every back end the script's keys play the game.
+TEST_P(ScriptedRunOn, AGivenScriptIsTheOnlyInputAndTheOutputStaysAsItIs) {
+    struct Case {
+        const char* script;
+        bool outputRedirected;
+    };
+    for (const Case& c : {Case{"<Enter>x", true}, Case{"<Enter>x", false}, Case{"", true}}) {
+        SCOPED_TRACE(c.script);
+        std::unique_ptr<Backend> backend = GetParam().open();
+        RedirectedInput input(backend->host(), "\rbbb", c.outputRedirected);
+        ScriptedRun given = scriptedRun(c.script);
+        given.scriptGiven = true;
+        ScriptedPlatform run(input, given, writePicturePng);
+        EXPECT_EQ(run.streams().inputRedirected, false);
+        EXPECT_EQ(run.streams().outputRedirected, c.outputRedirected);
+        if (*c.script == '\0') continue;
+        Machine m(run);
+        startProgram(m);
+        EXPECT_EQ(input.reads, 0);
+        EXPECT_EQ(run.stepsLeft(), 0u);
+    }
+    // Without one, the redirected input is the game's.
+    std::unique_ptr<Backend> backend = GetParam().open();
+    RedirectedInput input(backend->host(), "\rx", true);
+    ScriptedPlatform run(input, {}, writePicturePng);
+    EXPECT_EQ(run.streams().inputRedirected, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunOn, testing::ValuesIn(backendKinds()),

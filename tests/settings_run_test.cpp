@@ -1,6 +1,7 @@
 // The remembered settings in runs of the real binary, in a window on SDL's dummy display: the
-// first window run makes the file and the next takes it, a malformed file is one line and is
-// left alone, and a headless run never touches it.
+// first window run makes the file and the next takes it, a malformed file, anything that is not
+// a regular file and a read-only file are one line each and are left alone, and a headless run
+// never touches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_kinds.h"
 #include "platform/settings.h"
 #include "program_runner.h"
 #include "temp_folder.h"
@@ -73,6 +75,39 @@ TEST(SettingsRun, AMalformedFileIsOneLineTheDefaultsAreUsedAndTheFileIsLeftAlone
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find((config / "vornham" / "settings").string()), std::string::npos) << r.err;
     EXPECT_EQ(fileText(config / "vornham" / "settings"), text);
+}
+
+TEST(SettingsRun, WhatIsNotARegularFileIsOneLineNeverWaitedOnAndTheGameStarts) {
+    for (const NotRegularFile& thing : notRegularFiles()) {
+        TempFolder config;
+        fs::create_directories(config / "vornham");
+        const fs::path path = config / "vornham" / "settings";
+        thing.make(path);
+        const fs::file_type type = fs::status(path).type();
+        ProgramResult r;
+        {
+            const WaitingWriter writer(path);
+            r = windowRun(config.path(), {"--scale", "1"});
+        }
+        EXPECT_EQ(r.status, 0) << thing.kind << ": " << r.err;
+        EXPECT_EQ(r.err, "vornham: " + path.string() + " is not a regular file; the defaults are used\n") << thing.kind;
+        EXPECT_EQ(fs::status(path).type(), type) << thing.kind;
+    }
+}
+
+TEST(SettingsRun, AReadOnlyFileIsOneLineAndIsLeftAlone) {
+    TempFolder config;
+    fs::create_directories(config / "vornham");
+    const fs::path path = config / "vornham" / "settings";
+    const std::string text = "# as I like it\nwindow-size = 800x600\n";
+    writeFile(path, text);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The window opens at 640 x 480 and would remember it.
+    ProgramResult r = windowRun(config.path(), {"--scale", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "vornham: cannot remember the window's settings: " + path.string() + " is read-only\n");
+    EXPECT_EQ(fileText(path), text);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(SettingsRun, AHeadlessRunNeitherReadsNorMakesTheFile) {

@@ -1,5 +1,5 @@
 // The tests' files: a fresh folder of one test's own, removed with all it holds when the test
-// is done, and a file's bytes.
+// is done, and a file's bytes read and written.
 #pragma once
 
 #include <stdlib.h>
@@ -62,4 +62,8 @@ inline std::string fileText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+inline void writeFileText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }

@@ -37,6 +37,7 @@
 #include "platform/scripted_platform.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/window.h"
+#include "platform/window_core.h"
 #include "services/screen.h"
 #include "temp_folder.h"
 
@@ -388,13 +389,22 @@ protected:
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         options.shotDir = shots_.path().string();
         options.scale = 1;
-        std::string error;
-        platform_ = WindowPlatform::open(options, error);
-        ASSERT_TRUE(platform_) << error;
+        openAsAsked(options);
     }
 
-    WindowPlatform& platform() { return *platform_; }
-    SDL_Window* window() { return platform_->window(); }
+    // The SDL window behind the window core, opened as `options` say.
+    void openAsAsked(const WindowOptions& options) {
+        platform_.reset();
+        std::string error;
+        std::unique_ptr<SdlWindow> host = SdlWindow::open(options, error);
+        ASSERT_TRUE(host) << error;
+        host_ = host.get();
+        platform_ = std::make_unique<WindowCore>(std::move(host), options);
+    }
+
+    WindowCore& platform() { return *platform_; }
+    SdlWindow& host() { return *host_; }
+    SDL_Window* window() { return host_->window(); }
 
     void pushKey(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
@@ -453,7 +463,8 @@ protected:
     }
 
     TempFolder shots_;
-    std::unique_ptr<WindowPlatform> platform_;
+    std::unique_ptr<WindowCore> platform_;
+    SdlWindow* host_ = nullptr;  // platform_'s
 };
 
 // The room view's colours: attribute 0 in EGA colour 14 (the walls), 9 the ceiling, 10 the
@@ -476,7 +487,8 @@ constexpr Rgb WHITE{255, 255, 255};
 
 // The window is called what the desktop entry calls the game.
 TEST_F(WindowTest, TheTitleIsTheNameOfTheDesktopEntry) {
-    const std::string entry = fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "data" / "vornham.desktop");
+    const std::string entry =
+        fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "data" / "io.github.vornham.vornham.desktop");
     const std::size_t name = entry.find("\nName=");
     ASSERT_NE(name, std::string::npos);
     const std::size_t end = entry.find('\n', name + 1);
@@ -609,13 +621,13 @@ TEST_F(WindowTest, ASavedShotRingsTheBellWhereNoMessageCanBeSeen) {
     platform().present(*screen);
     press(SDL_SCANCODE_F12);
     EXPECT_TRUE(drain().empty());
-    EXPECT_EQ(platform().bellRings(), 0);
+    EXPECT_EQ(host().bellRings(), 0);
     press(SDL_SCANCODE_RETURN, KMOD_LALT);
     EXPECT_TRUE(drain().empty());
     ASSERT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN, 0u);
     press(SDL_SCANCODE_F12);
     EXPECT_TRUE(drain().empty());
-    EXPECT_EQ(platform().bellRings(), 1);
+    EXPECT_EQ(host().bellRings(), 1);
     EXPECT_EQ(shots_.files().size(), 2u);
 }
 
@@ -659,10 +671,9 @@ TEST_F(WindowTest, AScaleThatDoesNotFitTheDisplayIsLoweredWithOneLine) {
         platform_.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         options.scale = scale;
-        std::string error;
-        platform_ = WindowPlatform::open(options, error);
+        openAsAsked(options);
+        ASSERT_TRUE(platform_);
         const std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(platform_) << error;
         int w = 0, h = 0;
         SDL_GetWindowSize(window(), &w, &h);
         EXPECT_EQ(w, width) << "--scale " << scale;
@@ -703,9 +714,8 @@ TEST_F(WindowTest, ARememberedSizeAndPlaceAreTakenWhenTheyFit) {
         platform_.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         options.scale = c.scale;
-        std::string error;
-        platform_ = WindowPlatform::open(options, error);
-        ASSERT_TRUE(platform_) << error;
+        openAsAsked(options);
+        ASSERT_TRUE(platform_);
         WindowSize size;
         WindowPosition at;
         SDL_GetWindowSize(window(), &size.width, &size.height);
@@ -931,7 +941,7 @@ private:
 
 // Lets the window take SDL's events until `done` holds (two seconds at most).
 template <typename Done>
-void pumpUntil(WindowPlatform& platform, Done done) {
+void pumpUntil(Platform& platform, Done done) {
     for (int i = 0; i < 200 && !done(); ++i) {
         platform.nextKey(Wait::no);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -942,8 +952,8 @@ void pumpUntil(WindowPlatform& platform, Done done) {
 
 TEST_F(WindowTest, AGameControllerPluggedInPlaysAsTheKeys) {
     VirtualPad pad;
-    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
-    ASSERT_EQ(platform().padsOpen(), 1);
+    pumpUntil(platform(), [&] { return host().padsOpen() == 1; });
+    ASSERT_EQ(host().padsOpen(), 1);
     // The player is told what the buttons do.
     EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("Pad:"), std::string::npos);
     const struct {
@@ -980,8 +990,8 @@ TEST_F(WindowTest, AGameControllerPluggedInPlaysAsTheKeys) {
         EXPECT_EQ(drain(), (std::vector<KeyEvent>{key})) << SDL_GameControllerGetStringForAxis(axis) << " " << value;
     }
     pad.unplug();
-    pumpUntil(platform(), [&] { return platform().padsOpen() == 0; });
-    EXPECT_EQ(platform().padsOpen(), 0);
+    pumpUntil(platform(), [&] { return host().padsOpen() == 0; });
+    EXPECT_EQ(host().padsOpen(), 0);
 }
 
 TEST_F(WindowTest, AGameControllerPluggedInBeforeTheStartIsOpened) {
@@ -989,8 +999,8 @@ TEST_F(WindowTest, AGameControllerPluggedInBeforeTheStartIsOpened) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     VirtualPad pad;
     open({});
-    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
-    ASSERT_EQ(platform().padsOpen(), 1);
+    pumpUntil(platform(), [&] { return host().padsOpen() == 1; });
+    ASSERT_EQ(host().padsOpen(), 1);
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
     SDL_JoystickUpdate();
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(' ')}));
@@ -1001,8 +1011,8 @@ TEST_F(WindowTest, AGameControllerPluggedInBeforeTheStartIsOpened) {
 // not, the quit pushed after a few seconds ends the wait instead.
 TEST_F(WindowTest, AHeldDirectionRepeatsAndAWaitWakesForIt) {
     VirtualPad pad;
-    pumpUntil(platform(), [&] { return platform().padsOpen() == 1; });
-    ASSERT_EQ(platform().padsOpen(), 1);
+    pumpUntil(platform(), [&] { return host().padsOpen() == 1; });
+    ASSERT_EQ(host().padsOpen(), 1);
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     SDL_JoystickUpdate();
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(77)}));
@@ -1091,7 +1101,7 @@ TEST_F(WindowTest, AFullQueueRefusesKeysWithTheBellAndLosesNoneItTook) {
     for (const KeyEvent& key : drain()) got.push_back(key.code);
     for (std::uint8_t code : model) expected.push_back(code);
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(platform().bellRings(), refused);
+    EXPECT_EQ(host().bellRings(), refused);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(static_cast<int>(got.size()) + refused, 10000);
 }

@@ -102,13 +102,6 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// The colour a notice is written in on the border: white on a dark border, black on a light
-// one.
-EgaColor inkOn(EgaColor border) {
-    const Rgb c = rgbOf(border);
-    return 2 * c.r + 5 * c.g + c.b < 8 * 128 ? 63 : 0;
-}
-
 // Surfaces the scaler's 0xAARRGGBB words can be written into as they are.
 bool takesFrameWords(const SDL_Surface* surface) {
     return surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
@@ -158,18 +151,35 @@ Display::Display(SDL_Window* window)
 }
 
 WindowPlace Display::place() const {
-    return {windowed_, windowedAt_,
-            (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP};
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // As a window now, the frame's place is taken afresh: the window manager may have told its
+    // borders only after the last move.
+    if (windowedAt_ && windowedNow()) return {windowed_, framePlace(), full};
+    return {windowed_, windowedAt_, full};
+}
+
+bool Display::windowedNow() const {
+    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
+}
+
+// SDL places the inside of a window; a window manager puts the frame where the window was
+// opened at (the window's gravity), so the frame's corner is what is kept and opened at.
+WindowPosition Display::framePlace() const {
+    WindowPosition at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    return at;
 }
 
 // The size and place of the window as a window: not in full screen, not maximised.
 void Display::noteWindowed() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
-        return;
+    if (!windowedNow()) return;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
-    WindowPosition at;
-    SDL_GetWindowPosition(window_, &at.x, &at.y);
-    windowedAt_ = at;
+    windowedAt_ = framePlace();
 }
 
 Display::~Display() { SDL_DestroyWindow(window_); }
@@ -269,7 +279,7 @@ std::optional<Rect> Display::paint(SDL_Surface* surface) {
                   pitch, picture.w, picture.h);
     if (!borderKept && !notice_.empty())
         drawNotice(pixels, pitch, noticeBar(target->w, target->h, picture), picture.h, notice_,
-                   packColor(rgbOf(inkOn(shown_->borderColor))));
+                   noticeInk(shown_->borderColor));
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
     border_ = border;
@@ -323,6 +333,8 @@ void Display::windowEvent(const SDL_WindowEvent& event) {
 void Display::toggleFullscreen() {
     border_.reset();
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The borders are known by now; in full screen there are none to take off.
+    if (!full && windowedAt_) noteWindowed();
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -55,8 +55,9 @@ public:
     // there is none).
     bool messageSeen() const;
 
-    // The window's size and place as a window (whatever full screen or maximising made of
-    // them since), and whether it is in full screen.
+    // The window's size (its inside) and place (its frame's top left corner, where a window
+    // manager draws one) as a window, whatever full screen or maximising made of them since,
+    // and whether it is in full screen.
     WindowPlace place() const;
 
     // The picture given last, nullptr before the first.
@@ -73,6 +74,8 @@ private:
     SDL_Surface* stagingFor(const SDL_Surface* surface);
     void repaint();
     void noteRefreshRate();
+    bool windowedNow() const;
+    WindowPosition framePlace() const;
     void noteWindowed();
 
     SDL_Window* window_;

@@ -26,71 +26,53 @@ GamePads::~GamePads() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
 }
 
-GamePads::Change GamePads::handle(const SDL_Event& event, Clock::time_point now,
-                                  std::vector<KeyEvent>& keys) {
+bool GamePads::handle(const SDL_Event& event, WindowInput& input) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: {
             // `which` is a device index here; the events after it name the instance.
             SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
-            if (!controller) return Change::none;
+            if (!controller) return true;
             const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-            if (!pads_.emplace(id, Pad{controller, {}, {}}).second) {
+            if (!pads_.emplace(id, Pad{controller, {}}).second) {
                 // Already open: SDL counts the second open, so close it again.
                 SDL_GameControllerClose(controller);
-                return Change::none;
+                return true;
             }
-            return Change::plugged;
+            input.padPlugged(id);
+            return true;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto pad = pads_.find(event.cdevice.which);
-            if (pad == pads_.end()) return Change::none;
+            if (pad == pads_.end()) return true;
             SDL_GameControllerClose(pad->second.controller);
             pads_.erase(pad);
-            return Change::unplugged;
+            input.padUnplugged(event.cdevice.which);
+            return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto pad = pads_.find(event.cbutton.which);
-            if (pad == pads_.end()) return Change::none;
+            if (pad == pads_.end()) return true;
             for (const auto& [sdl, button] : BUTTONS)
                 if (sdl == event.cbutton.button) pad->second.state[button] = event.cbutton.state == SDL_PRESSED;
-            pad->second.keys.update(pad->second.state, now, keys);
-            return Change::sampled;
+            input.padMoved(pad->first, pad->second.state);
+            return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto pad = pads_.find(event.caxis.which);
-            if (pad == pads_.end()) return Change::none;
+            if (pad == pads_.end()) return true;
             const float value = static_cast<float>(event.caxis.value) / 32767.0f;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->second.state.stickX = value;
             else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->second.state.stickY = value;
-            else return Change::none;
-            pad->second.keys.update(pad->second.state, now, keys);
-            return Change::sampled;
+            else return true;
+            input.padMoved(pad->first, pad->second.state);
+            return true;
         }
         default:
-            return Change::none;
+            return false;
     }
-}
-
-void GamePads::settle(Clock::time_point now, std::vector<KeyEvent>& keys) {
-    for (auto& [id, pad] : pads_) {
-        const std::optional<Clock::time_point> due = pad.keys.deadline();
-        if (due && now >= *due) pad.keys.update(pad.state, now, keys);
-    }
-}
-
-std::optional<GamePads::Clock::time_point> GamePads::deadline() const {
-    std::optional<Clock::time_point> when;
-    for (const auto& [id, pad] : pads_) {
-        const std::optional<Clock::time_point> due = pad.keys.deadline();
-        if (due && (!when || *due < *when)) when = due;
-    }
-    return when;
 }
 
 void GamePads::reset() {
-    for (auto& [id, pad] : pads_) {
-        pad.keys.reset();
-        pad.state = {};
-    }
+    for (auto& [id, pad] : pads_) pad.state = {};
 }

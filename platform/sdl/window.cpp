@@ -1,21 +1,17 @@
-// The window back end's platform.
+// The window back end's host under SDL.
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
-
-#include "platform/folders.h"
-#include "platform/host.h"
-#include "platform/png.h"
-#include "platform/stop_signals.h"
 
 namespace {
 
-using Clock = WindowPlatform::Clock;
+using Clock = WindowHost::Clock;
 
-// SDL's wait does not return for a signal, so a long wait looks for stop signals this often.
+// SDL's wait does not return for a signal, so a long wait returns this often for the core to
+// look for stop signals.
 constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
 
 void setHints() {
@@ -36,13 +32,6 @@ void setHints() {
 int waitTimeout(Clock::time_point when, Clock::time_point now) {
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
     return static_cast<int>(std::max<long long>(ms, 1));
-}
-
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
 }
 
 // Drivers that show nothing at all: with no display SDL would settle for one of them, and a
@@ -79,21 +68,15 @@ bool initVideo(std::string& error) {
     return false;
 }
 
-std::string describe(const KeyEvent& key) {
-    if (key.kind == KeyEvent::Kind::ctrlBreak) return "Ctrl+Break";
-    if (key.code == 0 || key.code == 224 || key.code == 240)
-        return std::to_string(key.code) + "/" + std::to_string(key.scan);
-    return std::to_string(key.code);
-}
-
 }  // namespace
 
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error) {
-    return WindowPlatform::open(options, error);
+    std::unique_ptr<SdlWindow> host = SdlWindow::open(options, error);
+    if (!host) return nullptr;
+    return std::make_unique<WindowCore>(std::move(host), options);
 }
 
-std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& options,
-                                                     std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
     setHints();
     if (!initVideo(error)) return nullptr;
     // Game controllers are a comfort: without them the keyboard still plays.
@@ -106,168 +89,69 @@ std::unique_ptr<WindowPlatform> WindowPlatform::open(const WindowOptions& option
         return nullptr;
     }
     if (!note.empty()) std::fprintf(stderr, "vornham: %s\n", note.c_str());
-    return std::unique_ptr<WindowPlatform>(new WindowPlatform(options, std::move(display)));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(display)));
 }
 
-WindowPlatform::WindowPlatform(const WindowOptions& options, std::unique_ptr<Display> display)
-    : display_(std::move(display)), options_(options) {
-    const char* latency = std::getenv("VORNHAM_LATENCY");
-    latencyReport_ = latency && *latency && std::string(latency) != "0";
+SdlWindow::SdlWindow(std::unique_ptr<Display> display) : display_(std::move(display)) {
     // Only keys and the window matter; pointer motion would only wake the process.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
 }
 
-WindowPlatform::~WindowPlatform() {
-    if (options_.closing) options_.closing(display_->place());
-}
-
-// Only changed pictures come here; one drawn at once answers the keys delivered before it.
-void WindowPlatform::present(const Picture& picture) {
-    if (display_->show(picture, Clock::now())) reportLatency(Clock::now(), true);
-}
-
-std::optional<KeyEvent> WindowPlatform::nextKey(Wait wait) {
-    drainEvents();
-    // The game waits again and no picture came, nor is one held for the next refresh: the
-    // keys delivered since the last picture left the screen as it was.
-    if (wait != Wait::no && !display_->drawPending()) reportLatency(Clock::now(), false);
-    std::optional<QueuedKey> entry = waitForQueuedKey(
-        queue_, wait, [this] { return endRequested(); },
-        [this](std::optional<Clock::time_point> until) { handleEventsUntil(until, true); });
-    if (!entry) return std::nullopt;
-    return entry->key.kind == KeyEvent::Kind::quit ? entry->key : deliver(*entry);
-}
-
-bool WindowPlatform::quitRequested() {
-    drainEvents();
-    return endRequested();
-}
-
-KeyEvent WindowPlatform::deliver(const QueuedKey& entry) {
-    if (latencyReport_ && awaitingPicture_.size() < KEY_QUEUE_CAPACITY)
-        awaitingPicture_.push_back(entry);
-    return entry.key;
-}
-
-void WindowPlatform::reportLatency(Clock::time_point now, bool drawn) {
-    for (const QueuedKey& entry : awaitingPicture_) {
-        double ms = std::chrono::duration<double, std::milli>(now - entry.arrived).count();
-        std::fprintf(stderr, "vornham: latency: key %s to %s %.2f ms\n",
-                     describe(entry.key).c_str(), drawn ? "picture" : "unchanged screen", ms);
-    }
-    awaitingPicture_.clear();
-}
-
-bool WindowPlatform::endRequested() const { return quitRequested_ || stopRequested(); }
-
-void WindowPlatform::drainEvents() {
+void SdlWindow::takeEvents(std::optional<Clock::time_point> until, WindowInput& input) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
-    settle(Clock::now());
-}
-
-void WindowPlatform::handleEventsUntil(std::optional<Clock::time_point> until, bool stopAtKey) {
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        settle(now);
-        if (endRequested() || (stopAtKey && !queue_.empty()) || (until && now >= *until)) return;
-        SDL_Event event;
-        const Clock::time_point wakeAt = *earliest(earliest(until, nextTimer()), now + STOP_CHECK);
-        if (SDL_WaitEventTimeout(&event, waitTimeout(wakeAt, now))) {
-            handle(event);
-            drainEvents();
-        }
-    }
-}
-
-void WindowPlatform::handle(const SDL_Event& event) {
     const Clock::time_point now = Clock::now();
+    if (!SDL_PollEvent(&event)) {
+        if (until && *until <= now) return;
+        const Clock::time_point wakeAt = until ? std::min(*until, now + STOP_CHECK) : now + STOP_CHECK;
+        if (!SDL_WaitEventTimeout(&event, waitTimeout(wakeAt, now))) return;
+    }
+    do handle(event, input);
+    while (SDL_PollEvent(&event));
+}
+
+void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
     if (event.type == SDL_QUIT) {
-        quitRequested_ = true;
+        input.closeRequested();
         return;
     }
     if (event.type == SDL_WINDOWEVENT) {
         const Uint8 what = event.window.event;
-        if (what == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+        if (what == SDL_WINDOWEVENT_CLOSE) input.closeRequested();
         // Keys held when the focus moves are released elsewhere, and the pads are not heard
         // meanwhile; start afresh.
         if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
             translator_.reset();
             pads_.reset();
+            input.focusMoved();
         }
         display_->windowEvent(event.window);
         return;
     }
-    padKeys_.clear();
-    const GamePads::Change pad = pads_.handle(event, now, padKeys_);
-    if (pad != GamePads::Change::none) {
-        for (const KeyEvent& key : padKeys_) queueKey(key, now);
-        if (pad == GamePads::Change::plugged) display_->announce(std::string(PAD_HINT), now);
-        return;
-    }
+    if (pads_.handle(event, input)) return;
     actions_.clear();
     translator_.translate(event, actions_);
-    for (const WindowAction& action : actions_) act(action, now);
+    for (const WindowAction& action : actions_) input.act(action);
 }
 
-// A full queue refuses the key with the bell, as the PC did.
-void WindowPlatform::queueKey(const KeyEvent& key, Clock::time_point now) {
-    if (!queue_.push({key, now})) bell_.ring();
+bool SdlWindow::show(const Picture& picture, Clock::time_point now) { return display_->show(picture, now); }
+
+bool SdlWindow::settle(Clock::time_point now) { return display_->settle(now); }
+
+std::optional<WindowHost::Clock::time_point> SdlWindow::deadline() const { return display_->deadline(); }
+
+bool SdlWindow::drawPending() const { return display_->drawPending(); }
+
+const Picture* SdlWindow::shown() const { return display_->shown(); }
+
+void SdlWindow::announce(const std::string& message, Clock::time_point now) {
+    display_->announce(message, now);
 }
 
-void WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
-    switch (action.kind) {
-        case WindowAction::Kind::key:
-            queueKey(action.key, now);
-            break;
-        case WindowAction::Kind::screenshot:
-            saveScreenshot(now);
-            break;
-        case WindowAction::Kind::toggleFullscreen:
-            display_->toggleFullscreen();
-            break;
-    }
-}
+bool SdlWindow::noticeSeen() const { return display_->messageSeen(); }
 
-void WindowPlatform::settle(Clock::time_point now) {
-    padKeys_.clear();
-    pads_.settle(now, padKeys_);
-    for (const KeyEvent& key : padKeys_) queueKey(key, now);
-    if (display_->settle(now)) reportLatency(Clock::now(), true);
-}
+void SdlWindow::toggleFullscreen() { display_->toggleFullscreen(); }
 
-std::optional<Clock::time_point> WindowPlatform::nextTimer() const {
-    return earliest(display_->deadline(), pads_.deadline());
-}
+WindowPlace SdlWindow::place() const { return display_->place(); }
 
-void WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const SavedScreenshot saved =
-        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), pathExists);
-    display_->announce(saved.notice, now);
-    // Where nothing can show the message, the bell says that something happened.
-    if (!display_->messageSeen()) bell_.ring();
-    if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
-}
-
-TimeOfDay WindowPlatform::timeOfDay() { return clock_.now(); }
-
-void WindowPlatform::bell() { bell_.ring(); }
-
-void WindowPlatform::pause(int milliseconds) {
-    handleEventsUntil(Clock::now() + std::chrono::milliseconds(milliseconds), false);
-}
-
-void WindowPlatform::writeOutput(std::uint8_t byte) { writeStandardOutput(byte); }
-
-StreamFacts WindowPlatform::streams() { return options_.streams; }
-
-// Waits for standard input in short slices so that the window keeps answering (exposures,
-// a close) meanwhile. Closing the window or a stop signal ends the run.
-InputByte WindowPlatform::readInputByte() {
-    for (;;) {
-        if (standardInputReady(static_cast<int>(BRIEF_WAIT.count()))) return readStandardInput();
-        drainEvents();
-        if (endRequested()) return InputByte::quitRun();
-    }
-}
+void SdlWindow::ring() { bell_.ring(); }

@@ -34,8 +34,10 @@ void runOnce(const Options& options) {
     auto platform = std::make_unique<ScriptedPlatform>(
         *page, ScriptedRun{options.script, options.clock}, skipShot);
     noteStart(clockNotation(platform->timeOfDay()).c_str());
-    RecordingPlatform recorder(*platform,
-                               [](std::string_view text) { noteKeys(std::string(text).c_str()); });
+    RecordingPlatform recorder(*platform, [](std::string_view text) {
+        noteKeys(std::string(text).c_str());
+        return true;
+    });
     auto machine = std::make_unique<Machine>(recorder);
     startProgram(*machine);
 }

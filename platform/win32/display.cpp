@@ -7,12 +7,14 @@
 
 #include "platform/frame.h"
 #include "platform/icon.h"
+#include "platform/notice.h"
 #include "platform/win32/text.h"
 
 namespace {
 
 constexpr const wchar_t* CLASS_NAME = L"vornham";
-constexpr const wchar_t* TITLE = L"vornham";
+// As the desktop entry and the SDL window name the game.
+constexpr const wchar_t* TITLE = L"Vornham";
 constexpr int BASE_WIDTH = 640;
 constexpr int BASE_HEIGHT = 480;
 constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
@@ -50,6 +52,58 @@ int automaticScale() {
     return scale;
 }
 
+bool fits(const SIZE& outer, const RECT& area) {
+    return outer.cx <= area.right - area.left && outer.cy <= area.bottom - area.top;
+}
+
+// Whether the window's rectangle lies wholly in the work area of a monitor: one unplugged
+// since, or a smaller one, leaves the window to be centred.
+bool onAMonitor(const RECT& window) {
+    HMONITOR monitor = MonitorFromRect(&window, MONITOR_DEFAULTTONULL);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return false;
+    const RECT& work = info.rcWork;
+    return window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+           window.bottom <= work.bottom;
+}
+
+// Where and how large the window opens, as on every desktop: a scale asked for; else the
+// remembered size if the window fits the work area, else the automatic scale; its frame at
+// the remembered place if the window lies on a monitor there, else centred in the work area.
+struct Placement {
+    int x = 0;
+    int y = 0;
+    WindowSize inside;
+    SIZE outer{};
+    bool remembered = false;  // at the remembered place
+};
+
+Placement placement(const Win32DisplaySettings& settings) {
+    Placement p;
+    const RECT area = workArea();
+    if (settings.scale > 0) {
+        p.inside = {BASE_WIDTH * settings.scale, BASE_HEIGHT * settings.scale};
+    } else if (settings.size && fits(outerSize(settings.size->width, settings.size->height), area)) {
+        p.inside = *settings.size;
+    } else {
+        const int scale = automaticScale();
+        p.inside = {BASE_WIDTH * scale, BASE_HEIGHT * scale};
+    }
+    p.outer = outerSize(p.inside.width, p.inside.height);
+    p.x = area.left + std::max(0L, (area.right - area.left - p.outer.cx) / 2);
+    p.y = area.top + std::max(0L, (area.bottom - area.top - p.outer.cy) / 2);
+    if (settings.position) {
+        const WindowPosition& at = *settings.position;
+        if (onAMonitor(RECT{at.x, at.y, at.x + p.outer.cx, at.y + p.outer.cy})) {
+            p.x = at.x;
+            p.y = at.y;
+            p.remembered = true;
+        }
+    }
+    return p;
+}
+
 // The room corner as a window icon: a 32-bit colour bitmap, every pixel opaque.
 HICON makeIcon() {
     std::vector<std::uint32_t> pixels = roomCornerIcon();
@@ -83,18 +137,18 @@ std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& set
         error = lastErrorText();
         return nullptr;
     }
-    const int scale = settings.scale > 0 ? settings.scale : automaticScale();
-    const SIZE outer = outerSize(BASE_WIDTH * scale, BASE_HEIGHT * scale);
-    const RECT area = workArea();
-    const int x = area.left + std::max(0L, (area.right - area.left - outer.cx) / 2);
-    const int y = area.top + std::max(0L, (area.bottom - area.top - outer.cy) / 2);
-    HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, x, y, outer.cx, outer.cy,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), owner);
+    const Placement p = placement(settings);
+    HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, p.x, p.y, p.outer.cx,
+                                  p.outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), owner);
     if (!window) {
         error = lastErrorText();
         return nullptr;
     }
     std::unique_ptr<Win32Display> display(new Win32Display(window));
+    // Opened in full screen, the window's own size and place are those it will have when it
+    // leaves full screen.
+    display->windowedSize_ = p.inside;
+    if (p.remembered) display->windowedAt_ = WindowPosition{p.x, p.y};
     if (settings.fullscreen) display->toggleFullscreen();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
@@ -129,7 +183,22 @@ void Win32Display::show(const Picture& picture) {
 }
 
 void Win32Display::resized() {
+    noteWindowed();
     if (shown_) draw();
+}
+
+void Win32Display::moved() { noteWindowed(); }
+
+// The inside's size and the frame's corner, of the window as a window: not in full screen, not
+// minimised or maximised.
+void Win32Display::noteWindowed() {
+    if (fullscreen_ || IsIconic(window_) || IsZoomed(window_)) return;
+    RECT client{};
+    RECT frame{};
+    if (!GetClientRect(window_, &client) || !GetWindowRect(window_, &frame)) return;
+    if (client.right <= 0 || client.bottom <= 0) return;
+    windowedSize_ = {client.right, client.bottom};
+    windowedAt_ = WindowPosition{frame.left, frame.top};
 }
 
 // A minimised window has no inside and draws nothing; it is drawn again when it comes back.
@@ -146,6 +215,9 @@ void Win32Display::draw() {
     scaler_.scale(frame_.data(),
                   buffer_.data() + static_cast<std::size_t>(picture.y) * width + picture.x,
                   static_cast<std::size_t>(width), picture.w, picture.h);
+    if (!notice_.empty())
+        drawNotice(buffer_.data(), static_cast<std::size_t>(width), noticeBar(width, height, picture),
+                   picture.h, notice_, noticeInk(shown_->borderColor));
     HDC dc = GetDC(window_);
     if (!dc) return;
     blit(dc);
@@ -183,11 +255,11 @@ void Win32Display::paint() {
 // back puts the window where it was.
 void Win32Display::toggleFullscreen() {
     if (fullscreen_) {
+        fullscreen_ = false;
         SetWindowLongPtrW(window_, GWL_STYLE, WINDOWED_STYLE | WS_VISIBLE);
         SetWindowPlacement(window_, &windowed_);
         SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-        fullscreen_ = false;
         return;
     }
     MONITORINFO monitor{};
@@ -195,21 +267,34 @@ void Win32Display::toggleFullscreen() {
     if (!GetWindowPlacement(window_, &windowed_) ||
         !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
+    // Set first: the window's own moves and sizes below are not the window's as a window.
+    fullscreen_ = true;
     const DWORD visible = GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE;
     SetWindowLongPtrW(window_, GWL_STYLE, FULLSCREEN_STYLE | visible);
     const RECT& r = monitor.rcMonitor;
     SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    fullscreen_ = true;
 }
 
 void Win32Display::announce(const std::string& message, TimePoint now) {
     SetWindowTextW(window_, (std::wstring(TITLE) + L" - " + widen(message)).c_str());
     titleBackAt_ = now + MESSAGE_TIME;
+    notice_ = message;
+    if (shown_) draw();
+}
+
+bool Win32Display::noticeSeen() const {
+    if (!fullscreen_) return true;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const Rect picture = letterbox(client.right, client.bottom);
+    return noticeFits(noticeBar(client.right, client.bottom, picture), picture.h);
 }
 
 void Win32Display::settle(TimePoint now) {
     if (!titleBackAt_ || now < *titleBackAt_) return;
     SetWindowTextW(window_, TITLE);
     titleBackAt_.reset();
+    notice_.clear();
+    if (shown_) draw();
 }

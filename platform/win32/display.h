@@ -1,7 +1,8 @@
 // The window on Windows and the picture in it: the last picture shown (kept for repainting
 // and Print Screen), drawn with GDI through the crisp scaler into a back buffer the size of
 // the window with the 4:3 letterbox, and again whenever the window changes size. Also the
-// title, the icon and full screen on the window's monitor.
+// title and the notice in the letterbox, the icon, full screen on the window's monitor, and
+// where the window stands as a window.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -13,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/scaler.h"
 #include "platform/picture.h"
+#include "platform/scaler.h"
+#include "platform/settings.h"
 
 struct Win32DisplaySettings {
     bool fullscreen = false;
     int scale = 0;  // window size in multiples of 640 x 480; 0 picks one for the display
+    std::optional<WindowSize> size;          // remembered inside; taken without a scale if the window fits the work area
+    std::optional<WindowPosition> position;  // remembered frame corner; taken if the window lies wholly in a monitor's work area there
 };
 
 class Win32Display {
@@ -39,13 +43,24 @@ public:
     void paint();
     // WM_SIZE: draws the picture again for the new size.
     void resized();
+    // WM_MOVE: notes where the window stands.
+    void moved();
     void toggleFullscreen();
-    // Shows `message` in the title for a few seconds.
+    // Shows `message` for a few seconds in the title and, where the letterbox has room (in
+    // full screen the title is not to be seen), in the bar beside the picture.
     void announce(const std::string& message, TimePoint now);
-    // Puts the title back once a message has been up long enough.
+    // Whether a message announced now can be read: in a window the title shows it; in full
+    // screen only a letterbox wide enough for it does.
+    bool noticeSeen() const;
+    // Puts the title back, and takes the notice down, once a message has been up long enough.
     void settle(TimePoint now);
     // When settle next has work to do, if ever.
     std::optional<TimePoint> deadline() const { return titleBackAt_; }
+
+    // The window's inside size and its frame's place as a window (whatever full screen or
+    // maximising made of them since; no place while it stands where it was first centred),
+    // and whether it is in full screen.
+    WindowPlace place() const { return {windowedSize_, windowedAt_, fullscreen_}; }
 
     // The picture shown last, nullptr before the first.
     const Picture* shown() const { return shown_.get(); }
@@ -56,6 +71,7 @@ private:
     // The picture into the back buffer at the window's size, then onto the window.
     void draw();
     void blit(HDC dc);
+    void noteWindowed();
 
     HWND window_;
     HICON icon_ = nullptr;
@@ -67,5 +83,8 @@ private:
     int bufferHeight_ = 0;
     bool fullscreen_ = false;
     WINDOWPLACEMENT windowed_{};  // where the window was before it went full screen
+    WindowSize windowedSize_;
+    std::optional<WindowPosition> windowedAt_;
     std::optional<TimePoint> titleBackAt_;
+    std::string notice_;  // the message of announce, while it shows
 };

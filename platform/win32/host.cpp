@@ -4,6 +4,9 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -69,6 +72,25 @@ std::tm localCalendar() {
     t.tm_min = now.wMinute;
     t.tm_sec = now.wSecond;
     return t;
+}
+
+// The C run-time's descriptors 0 to 2 and the system's standard handles, kept together: a
+// stream missing from both gets the null device in both.
+void openClosedStandardStreams() {
+    const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int fd = 0; fd <= 2; ++fd) {
+        const HANDLE handle = GetStdHandle(handles[fd]);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+        // For reading only, so that writes to a stream the program was started without still
+        // fail as they would on the closed one.
+        const int null = _open("NUL", _O_RDONLY);
+        if (null < 0) continue;
+        if (null != fd) {
+            _dup2(null, fd);
+            _close(null);
+        }
+        SetStdHandle(handles[fd], reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+    }
 }
 
 StreamFacts standardStreams() {

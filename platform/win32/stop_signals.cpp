@@ -7,14 +7,23 @@
 #include "platform/win32/windows_api.h"
 
 #include <atomic>
+#include <csignal>
 
 namespace {
 
-std::atomic<bool> stopMark{false};
+std::atomic<int> stopMark{0};
 std::atomic<DWORD> programThread{0};
 
+// The signal a POSIX host would send for the same request.
+int signalOf(DWORD event) {
+    if (event == CTRL_C_EVENT) return SIGINT;
+    if (event == CTRL_BREAK_EVENT) return SIGBREAK;
+    return SIGTERM;
+}
+
 BOOL WINAPI onConsoleEvent(DWORD event) {
-    stopMark = true;
+    int none = 0;
+    stopMark.compare_exchange_strong(none, signalOf(event));
     PostThreadMessageW(programThread, WM_NULL, 0, 0);
     // When this handler returns from a close, a logoff or a shutdown the system ends the
     // process at once; holding it here lets the run end by itself first (the system waits some
@@ -31,4 +40,6 @@ void installStopSignals() {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-bool stopRequested() { return stopMark; }
+bool stopRequested() { return stopMark != 0; }
+
+int stopSignal() { return stopMark; }

@@ -1,20 +1,13 @@
-// The window back end on Windows.
+// The window back end's host on Windows.
 #include "platform/win32/window.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include "platform/folders.h"
-#include "platform/host.h"
-#include "platform/png.h"
-#include "platform/stop_signals.h"
+#include <chrono>
 
 namespace {
 
-using Clock = Win32WindowPlatform::Clock;
+using Clock = WindowHost::Clock;
 
-// How often a wait for redirected standard input looks at the window meanwhile.
-constexpr auto INPUT_LOOK = std::chrono::milliseconds(10);
 // The smallest inside the window may be dragged to.
 constexpr int MIN_WIDTH = 160;
 constexpr int MIN_HEIGHT = 120;
@@ -30,13 +23,6 @@ void waitForMessage(std::optional<Clock::time_point> until) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
-}
-
 Modifiers heldModifiers() {
     Modifiers m;
     m.shift = GetKeyState(VK_SHIFT) < 0;
@@ -44,7 +30,6 @@ Modifiers heldModifiers() {
     m.alt = GetKeyState(VK_MENU) < 0;
     return m;
 }
-
 
 // Started from the desktop, the program gets a console of its own, which a window has no use
 // for; started from a console, it shares that one and keeps it.
@@ -56,48 +41,51 @@ void leaveOwnConsole() {
 }  // namespace
 
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error) {
-    return Win32WindowPlatform::open(options, error);
+    std::unique_ptr<Win32Window> host = Win32Window::open(options, error);
+    if (!host) return nullptr;
+    return std::make_unique<WindowCore>(std::move(host), options);
 }
 
-std::unique_ptr<Win32WindowPlatform> Win32WindowPlatform::open(const WindowOptions& options,
-                                                               std::string& error) {
-    std::unique_ptr<Win32WindowPlatform> platform(new Win32WindowPlatform(options));
-    platform->display_ = Win32Display::open({options.fullscreen, options.scale}, procedure,
-                                            platform.get(), error);
-    if (!platform->display_) return nullptr;
+std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std::string& error,
+                                               std::optional<XInputPads::GetState> padState) {
+    std::unique_ptr<Win32Window> host(new Win32Window(std::move(padState)));
+    host->display_ = Win32Display::open(
+        {options.fullscreen, options.scale, options.size, options.position}, procedure, host.get(),
+        error);
+    if (!host->display_) return nullptr;
     leaveOwnConsole();
-    return platform;
+    return host;
 }
 
-Win32WindowPlatform::Win32WindowPlatform(const WindowOptions& options) : options_(options) {}
+Win32Window::Win32Window(std::optional<XInputPads::GetState> padState)
+    : pads_(padState ? std::make_unique<XInputPads>(std::move(*padState)) : std::make_unique<XInputPads>()) {}
 
 // The window outlives the other members by a little; its last messages go to the system.
-Win32WindowPlatform::~Win32WindowPlatform() {
+Win32Window::~Win32Window() {
     if (display_) SetWindowLongPtrW(display_->window(), GWLP_USERDATA, 0);
 }
 
-LRESULT CALLBACK Win32WindowPlatform::procedure(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32WindowPlatform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return self ? self->handle(window, message, wParam, lParam)
                 : DefWindowProcW(window, message, wParam, lParam);
 }
 
 // Messages come while the window is being made too, before display_ is set.
-LRESULT Win32WindowPlatform::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
-            quitRequested_ = true;
+            if (input_) input_->closeRequested();
             return 0;
         case WM_QUERYENDSESSION:
-            quitRequested_ = true;
+            if (input_) input_->closeRequested();
             return TRUE;
         case WM_ENDSESSION:
-            if (wParam) quitRequested_ = true;
+            if (wParam && input_) input_->closeRequested();
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -107,6 +95,9 @@ LRESULT Win32WindowPlatform::handle(HWND window, UINT message, WPARAM wParam, LP
             return 0;
         case WM_SIZE:
             if (display_) display_->resized();
+            return 0;
+        case WM_MOVE:
+            if (display_) display_->moved();
             return 0;
         case WM_GETMINMAXINFO: {
             RECT r{0, 0, MIN_WIDTH, MIN_HEIGHT};
@@ -120,10 +111,14 @@ LRESULT Win32WindowPlatform::handle(HWND window, UINT message, WPARAM wParam, LP
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        // Keys held when the focus moves are released elsewhere; start afresh.
+        // Keys held when the focus moves are released elsewhere, and the pads are not read
+        // meanwhile; start afresh.
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            focused_ = message == WM_SETFOCUS;
             translator_.reset();
+            pads_->reset();
+            if (input_) input_->focusMoved();
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+F4 closes the window, as everywhere on Windows.
@@ -140,7 +135,7 @@ LRESULT Win32WindowPlatform::handle(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Win32WindowPlatform::keyboardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void Win32Window::keyboardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     KeyMessage key{message, wParam, lParam, heldModifiers(), std::nullopt, 0};
     MSG next;
     if (message != WM_CHAR && message != WM_SYSCHAR &&
@@ -151,86 +146,74 @@ void Win32WindowPlatform::keyboardMessage(HWND window, UINT message, WPARAM wPar
     }
     actions_.clear();
     translator_.translate(key, actions_);
-    const Clock::time_point now = Clock::now();
-    for (const WindowAction& action : actions_) act(action, now);
+    if (input_)
+        for (const WindowAction& action : actions_) input_->act(action);
 }
 
-void Win32WindowPlatform::act(const WindowAction& action, Clock::time_point now) {
-    switch (action.kind) {
-        case WindowAction::Kind::key:
-            // A full queue refuses the key with the bell, as the PC did.
-            if (!queue_.push({action.key, now})) bell_.ring();
-            break;
-        case WindowAction::Kind::screenshot:
-            saveScreenshot(now);
-            break;
-        case WindowAction::Kind::toggleFullscreen:
-            display_->toggleFullscreen();
-            break;
-    }
-}
-
-void Win32WindowPlatform::present(const Picture& picture) { display_->show(picture); }
-
-std::optional<KeyEvent> Win32WindowPlatform::nextKey(Wait wait) {
-    drainMessages();
-    std::optional<QueuedKey> entry = waitForQueuedKey(
-        queue_, wait, [this] { return endRequested(); },
-        [this](std::optional<Clock::time_point> until) { handleMessagesUntil(until, true); });
-    return entry ? std::optional(entry->key) : std::nullopt;
-}
-
-bool Win32WindowPlatform::quitRequested() {
-    drainMessages();
-    return endRequested();
-}
-
-bool Win32WindowPlatform::endRequested() const { return quitRequested_ || stopRequested(); }
-
-void Win32WindowPlatform::drainMessages() {
+bool Win32Window::dispatchWaiting() {
+    bool any = false;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+        any = true;
     }
-    display_->settle(Clock::now());
+    return any;
 }
 
-void Win32WindowPlatform::handleMessagesUntil(std::optional<Clock::time_point> until, bool stopAtKey) {
-    for (;;) {
-        drainMessages();
-        if (endRequested() || (stopAtKey && !queue_.empty()) || (until && Clock::now() >= *until))
-            return;
-        waitForMessage(earliest(until, display_->deadline()));
+// XInput sends no messages: the pads are read whenever the messages are, and deadline()
+// wakes the wait when they are due again.
+void Win32Window::takeEvents(std::optional<Clock::time_point> until, WindowInput& input) {
+    input_ = &input;
+    pollPads(input);
+    if (!dispatchWaiting() && (!until || *until > Clock::now())) {
+        waitForMessage(until);
+        dispatchWaiting();
+        pollPads(input);
     }
+    input_ = nullptr;
 }
 
-void Win32WindowPlatform::saveScreenshot(Clock::time_point now) {
-    const SavedScreenshot saved =
-        ::saveScreenshot(display_->shown(), options_.shotDir, localCalendar(), pathExists);
-    display_->announce(saved.notice, now);
-    if (!saved.failure.empty()) std::fprintf(stderr, "%s\n", saved.failure.c_str());
+// XInput's pads give keys, a held direction's repeats among them, through the shared pad
+// mapping of their own poller; they reach the core as typed keys.
+void Win32Window::pollPads(WindowInput& input) {
+    if (!focused_) return;
+    padKeys_.clear();
+    pads_->poll(Clock::now(), padKeys_);
+    const int connected = pads_->connected();
+    if (connected > padsConnected_) input.padPlugged(connected);
+    padsConnected_ = connected;
+    for (const KeyEvent& key : padKeys_) input.act({WindowAction::Kind::key, key});
 }
 
-TimeOfDay Win32WindowPlatform::timeOfDay() { return clock_.now(); }
-
-void Win32WindowPlatform::bell() { bell_.ring(); }
-
-void Win32WindowPlatform::pause(int milliseconds) {
-    handleMessagesUntil(Clock::now() + std::chrono::milliseconds(milliseconds), false);
+bool Win32Window::show(const Picture& picture, Clock::time_point) {
+    display_->show(picture);
+    return true;
 }
 
-void Win32WindowPlatform::writeOutput(std::uint8_t byte) { writeStandardOutput(byte); }
-
-StreamFacts Win32WindowPlatform::streams() { return options_.streams; }
-
-// Waits for standard input in short slices so that the window keeps answering meanwhile.
-// Closing the window or a stop request ends the run.
-InputByte Win32WindowPlatform::readInputByte() {
-    for (;;) {
-        if (standardInputReady(0)) return readStandardInput();
-        drainMessages();
-        if (endRequested()) return InputByte::quitRun();
-        waitForMessage(Clock::now() + INPUT_LOOK);
-    }
+bool Win32Window::settle(Clock::time_point now) {
+    display_->settle(now);
+    return false;
 }
+
+std::optional<WindowHost::Clock::time_point> Win32Window::deadline() const {
+    const std::optional<Clock::time_point> title = display_->deadline();
+    const std::optional<Clock::time_point> pads = focused_ ? pads_->deadline() : std::nullopt;
+    if (!title) return pads;
+    if (!pads) return title;
+    return std::min(*title, *pads);
+}
+
+const Picture* Win32Window::shown() const { return display_->shown(); }
+
+void Win32Window::announce(const std::string& message, Clock::time_point now) {
+    display_->announce(message, now);
+}
+
+bool Win32Window::noticeSeen() const { return display_->noticeSeen(); }
+
+void Win32Window::toggleFullscreen() { display_->toggleFullscreen(); }
+
+WindowPlace Win32Window::place() const { return display_->place(); }
+
+void Win32Window::ring() { bell_.ring(); }

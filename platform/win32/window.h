@@ -1,67 +1,69 @@
-// The window back end on Windows: the window's messages feed the key queue, the display shows
-// the game's picture with GDI, the bell beeps. Everything happens on the game's thread, inside
-// the calls the game makes; between them the process sleeps until a message or a deadline.
+// The window back end's host on Windows: the window's messages and the XInput pads, told to the
+// window core (platform/window_core.h) as what they mean; the display shows the game's picture
+// with GDI; the bell beeps. Everything happens on the game's thread, inside the calls the game makes;
+// between them the process sleeps until a message or a deadline.
 #pragma once
 
 #include "platform/win32/windows_api.h"
 
-#include <chrono>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/key_queue.h"
+#include "platform/window_core.h"
 #include "platform/window_platform.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/display.h"
+#include "platform/win32/game_pads.h"
 #include "platform/win32/key_translator.h"
 
-class Win32WindowPlatform final : public Platform {
+class Win32Window final : public WindowHost {
 public:
-    using Clock = std::chrono::steady_clock;
+    // The window, opened as `options` ask; nullptr, with why, when it cannot be made. The pads
+    // are read through `padState` where one is given (the tests' stand-in), else XInput's.
+    static std::unique_ptr<Win32Window> open(const WindowOptions& options, std::string& error,
+                                             std::optional<XInputPads::GetState> padState = {});
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+    ~Win32Window() override;
 
-    static std::unique_ptr<Win32WindowPlatform> open(const WindowOptions& options, std::string& error);
-    Win32WindowPlatform(const Win32WindowPlatform&) = delete;
-    Win32WindowPlatform& operator=(const Win32WindowPlatform&) = delete;
-    ~Win32WindowPlatform() override;
+    void takeEvents(std::optional<Clock::time_point> until, WindowInput& input) override;
+    bool show(const Picture& picture, Clock::time_point now) override;
+    bool settle(Clock::time_point now) override;
+    std::optional<Clock::time_point> deadline() const override;
+    bool drawPending() const override { return false; }
+    const Picture* shown() const override;
+    void announce(const std::string& message, Clock::time_point now) override;
+    bool noticeSeen() const override;
+    void toggleFullscreen() override;
+    WindowPlace place() const override;
+    void ring() override;
 
-    void present(const Picture& picture) override;
-    std::optional<KeyEvent> nextKey(Wait wait) override;
-    bool quitRequested() override;
-    TimeOfDay timeOfDay() override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void writeOutput(std::uint8_t byte) override;
-    StreamFacts streams() override;
-    InputByte readInputByte() override;
-
-    // For tests: the window.
+    // For tests: the window, and how often the bell was rung.
     HWND window() const { return display_->window(); }
+    int bellRings() const { return bell_.rings(); }
 
 private:
-    explicit Win32WindowPlatform(const WindowOptions& options);
+    explicit Win32Window(std::optional<XInputPads::GetState> padState);
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void keyboardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The window was closed, the session is ending, or a stop request came.
-    bool endRequested() const;
-    void drainMessages();
-    // Handles messages until `until` passes, the run is asked to end, or (stopAtKey) a key is
-    // queued.
-    void handleMessagesUntil(std::optional<Clock::time_point> until, bool stopAtKey);
-    void act(const WindowAction& action, Clock::time_point now);
-    void saveScreenshot(Clock::time_point now);
+    // Dispatches the messages waiting; false when there were none.
+    bool dispatchWaiting();
+    // Reads the pads, while the window has the focus, and hands their keys to `input`.
+    void pollPads(WindowInput& input);
 
     std::unique_ptr<Win32Display> display_;
     Win32Bell bell_;
-    HostClock clock_;
     Win32KeyTranslator translator_;
-    KeyQueue queue_;
+    std::unique_ptr<XInputPads> pads_;
+    bool focused_ = false;
+    int padsConnected_ = 0;
+    std::vector<KeyEvent> padKeys_;      // kept between polls so that reading allocates once
     std::vector<WindowAction> actions_;  // kept between messages so translating allocates once
-    WindowOptions options_;
-    bool quitRequested_ = false;
+    // Where the messages' meaning goes: set while takeEvents runs, which is when the input
+    // messages come (those that the window's own calls send are about its size and paint).
+    WindowInput* input_ = nullptr;
 };

@@ -8,9 +8,11 @@ NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libasound2-dev zli
                  libgtest-dev libgmock-dev libbenchmark-dev)
 
 # Debian packages the Windows program needs: the MinGW-w64 cross compiler (its POSIX thread
-# model, for std::thread), zlib built for Windows, and GoogleTest's sources for the tests.
+# model, for std::thread), zlib built for Windows, the native giflib whose Debian source is
+# built for it (dpkg-source unpacks that), icotool for the program's icon, and GoogleTest's
+# sources for the tests.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  libz-mingw-w64-dev googletest)
+                  libz-mingw-w64-dev libgif-dev dpkg-dev icoutils googletest)
 # And what its tests under Wine need: Wine's 64-bit loader, a private X server to show the
 # window on, and the tools that photograph it and type into it.
 WINE_PACKAGES=(wine64 xvfb xauth x11-apps xdotool python3)
