@@ -113,10 +113,7 @@ test('a + typed into the address is a space, as links write it', async () => {
 });
 
 for (const key of ['<Ctrl+Break>', '<Alt+6>', '<Shift+Tab>']) {
-  // The key notation reading `<Ctrl Break>` as `<Ctrl+Break>` comes with its own branch.
-  test(`${key} typed into the address plays as the link's encoded ${key} does`, {
-    todo: 'until the key notation reads a space after a modifier as its +',
-  }, async () => {
+  test(`${key} typed into the address plays as the link's encoded ${key} does`, async () => {
     const outcomes = [];
     for (const keys of [`Ab${key}`, encodeURIComponent(`Ab${key}`)]) {
       const game = await openGame(lab.browser, `${lab.site.origin}/?clock=${CLOCK}&keys=${keys}`);
