@@ -131,16 +131,31 @@ const vornhamControls = {
     this.padsLast = {buttons, x, y, deadline};
   },
 
-  // The run so far as a link: its keys from the start at the clock reading it started with.
-  // (The line breaks of the recording are for reading; the notation ignores them.)
+  // The link is offered once a run has started: an address whose options were refused has
+  // no run to link to.
+  started(clock) {
+    this.clock = clock;
+    document.getElementById('copy-link').disabled = false;
+  },
+
+  // The run so far as a link: its keys from the start at the clock reading it started with;
+  // null before the start. (The line breaks of the recording are for reading; the notation
+  // ignores them.)
   link() {
+    if (this.clock === null) return null;
     const params = new URLSearchParams({clock: this.clock, keys: this.keys.replace(/\n/g, '')});
     return `${location.origin}${location.pathname}?${params}`;
   },
 
+  // Where the clipboard is refused (or missing, as on a page not served securely) the link
+  // is offered in a dialog to copy by hand, so that the line under the picture keeps what it
+  // says.
   copyLink() {
     const link = this.link();
-    navigator.clipboard.writeText(link).then(() => vornhamPage.say('Link copied'), () => vornhamPage.say(link));
+    if (link === null) return;
+    const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
+    copied.then(() => vornhamPage.say('Link copied'),
+                () => prompt('The clipboard was refused. The link to this run:', link));
   },
 
   saveShot() {

@@ -8,14 +8,22 @@
 // fit, the controls' held buttons and the run's keys, and a few facts about the run that
 // window.vornham reports to tests and to the curious.
 
-Module['arguments'] = (() => {
+// The options of the page address, as the command line's arguments. (A `+` in them is a
+// space, as in every query: links already shared write spaces that way.) A parameter given
+// twice is refused, as the command line refuses an option given twice: which one was meant
+// cannot be told. Then the program is not run at all, and the page says why.
+const vornhamAddress = (() => {
   const params = new URLSearchParams(location.search);
   const args = [];
   for (const name of ['clock', 'keys']) {
-    if (params.has(name)) args.push('--' + name, params.get(name));
+    const values = params.getAll(name);
+    if (values.length > 1) return {args, problem: `?${name}= is given more than once`};
+    if (values.length === 1) args.push('--' + name, values[0]);
   }
-  return args;
+  return {args, problem: null};
 })();
+Module['arguments'] = vornhamAddress.args;
+Module['noInitialRun'] = vornhamAddress.problem !== null;
 
 const vornhamPage = {
   canvas: document.getElementById('screen'),
@@ -83,7 +91,7 @@ const vornhamPage = {
   // The run's start: the clock reading it began with; then each key it takes, in the key
   // notation, as --record writes them.
   started(clock) {
-    vornhamControls.clock = clock;
+    vornhamControls.started(clock);
   },
   keysTaken(notation) {
     vornhamControls.keys += notation;
@@ -106,7 +114,11 @@ const vornhamPage = {
   },
 };
 
-Module['onRuntimeInitialized'] = () => vornhamPicture.started();
+Module['onRuntimeInitialized'] = () => {
+  vornhamPicture.started();
+  // The statuses are those of the command line: 2 for a fault of its options.
+  if (vornhamAddress.problem) vornhamPage.ended(2, vornhamAddress.problem);
+};
 
 window.vornham = {
   // The canvas as 640 x 350 RGBA bytes, before any scaling.
@@ -119,7 +131,7 @@ window.vornham = {
   // whole-number enlargement, before the smooth step.
   fit: () => vornhamPicture.fit,
   enlarged: () => vornhamPicture.enlarged,
-  // The run so far as the page's link gives it.
+  // The run so far as the page's link gives it; null when no run started.
   link: () => vornhamControls.link(),
 };
 

@@ -1,6 +1,6 @@
 # Writes the page's service worker from sw.js.in: its cache is named for a hash of every file
 # it keeps, so that any change to them makes a new worker and a new cache. Run by the build:
-# cmake -DDIR=<build folder> -DFILES=<names, comma-separated> -DIN=<sw.js.in> -DOUT=<sw.js> -P
+# cmake -DDIR=<the site folder> -DFILES=<names, comma-separated> -DIN=<sw.js.in> -DOUT=<sw.js> -P
 string(REPLACE "," ";" names "${FILES}")
 set(hashes "")
 set(CACHED_FILES "")

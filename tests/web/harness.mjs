@@ -1,4 +1,4 @@
-// What the browser tests stand on: the page served from build-web/ on this machine, a
+// What the browser tests stand on: the page served from build-web/site/ on this machine, a
 // headless Chromium from the system, the canvas read back, and the headless build's shot of
 // the same keys for comparison.
 import { execFileSync } from 'node:child_process';
@@ -15,7 +15,7 @@ import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web'));
+export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web/site'));
 export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
 export const CLOCK = '12:00:00.00';
 export const WIDTH = 640;
@@ -26,23 +26,27 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the build's files (from `folder`, build-web/ unless told), and nothing else, on
+// Serves the build's files (from `folder`, build-web/site/ unless told), and nothing else, on
 // 127.0.0.1 at a port of the system's choice, as a web server does: each file with a tag of
 // its content, to be checked again before every use ("no-cache"), and "not modified" to a
-// request that has the file's present tag. stop() also ends the connections kept open;
-// `served` lists the names of the files sent whole, in order.
-export async function serveBuild(folder = WEB_DIR) {
+// request that has the file's present tag. `others` are pages of another site on the same
+// origin, by their path ('/blog/index.html': its HTML text). stop() also ends the connections
+// kept open; `served` lists the names of the files sent whole, in order.
+export async function serveBuild(folder = WEB_DIR, others = {}) {
   const served = [];
   const server = createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    // With a page of its own, as servers give, which the browser shows.
+    const notFound = () => response.writeHead(404, { 'Content-Type': 'text/html' }).end('<title>not found</title>');
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
     const type = TYPES[extname(name)];
     const path = join(folder, name);
-    if (!type || dirname(path) !== folder) return response.writeHead(404).end();
     let body;
     try {
-      body = readFileSync(path);
+      if (Object.hasOwn(others, name)) body = Buffer.from(others[name]);
+      else if (type && dirname(path) === folder) body = readFileSync(path);
+      else return notFound();
     } catch {
-      return response.writeHead(404).end();
+      return notFound();
     }
     const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
     const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag };

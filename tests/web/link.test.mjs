@@ -1,12 +1,13 @@
 // Runs shared as links and pictures saved: the page's link to a run it has played replays it
-// to the same picture, at a frozen clock or at the browser's; the picture it saves is the
-// same PNG file, byte for byte, as the headless build's shot of the same keys and clock.
+// to the same picture, at a frozen clock or at the browser's, and is offered by hand when the
+// clipboard is refused; keys typed into the address as they are; the picture the page saves
+// is the same PNG file, byte for byte, as the headless build's shot of the same keys and clock.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import {
-  CLOCK, canvasFrame, difference, headlessFrame, headlessShot, linkedRun, openGame, pageAddress,
+  CLOCK, assertShows, canvasFrame, difference, headlessFrame, headlessShot, linkedRun, openGame, pageAddress,
   servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
@@ -61,6 +62,72 @@ test("without a clock in the address the link carries the browser's clock at the
   assert.equal(difference(await canvasFrame(page), shown), null);
   await context.close();
 });
+
+// Ways a page's clipboard fails: the browser refuses the write, or has no clipboard for a page
+// that is not served securely.
+const NO_CLIPBOARD = [
+  ['refused', () => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+  }],
+  ['missing', () => Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined })],
+];
+
+for (const [how, breakClipboard] of NO_CLIPBOARD) {
+  test(`with the clipboard ${how} the link is offered to copy by hand, and the line under the picture stays`, async () => {
+    const context = await lab.browser.newContext();
+    await context.addInitScript(breakClipboard);
+    const page = await context.newPage();
+    await page.goto(pageAddress(lab.site.origin, { keys: '<Enter><Up>x' }));
+    await waitUntilIdle(page);
+    // The run has ended, and the line under the picture says how to play again.
+    const said = await page.textContent('#status');
+    assert.notEqual(said, '');
+    // The dialog holds up the page (and so the click) until it is answered. What comes first
+    // is the page's answer: the dialog, another line under the picture, or an error.
+    const offer = new Promise((offered) => page.once('dialog', (dialog) => {
+      offered(dialog.defaultValue());
+      dialog.dismiss();
+    }));
+    const answer = Promise.race([
+      offer,
+      page.waitForFunction((said) => document.getElementById('status').textContent !== said, said)
+        .then(async () => assert.fail(`the line became ${await page.textContent('#status')}`)),
+      page.waitForEvent('pageerror').then((error) => assert.fail(error.message)),
+    ]);
+    await page.click('#copy-link');
+    const offered = await answer;
+    assert.equal(offered, (await linkedRun(page)).link.href);
+    assert.equal(new URL(offered).searchParams.get('keys'), '<Enter><Up>x');
+    assert.equal(await page.textContent('#status'), said);
+    await context.close();
+  });
+}
+
+// Keys typed into the address bar as they are, not as a link encodes them: a `+` is a space
+// there, as links write spaces, and a space after a modifier inside <…> reads as its `+`, so
+// that <Ctrl+Break> typed as it is written in the notation works.
+test('a + typed into the address is a space, as links write it', async () => {
+  const game = await openGame(lab.browser, `${lab.site.origin}/?clock=${CLOCK}&keys=Ab+1`);
+  await assertShows(game.page, 'Ab 1');
+  await game.close();
+});
+
+for (const key of ['<Ctrl+Break>', '<Alt+6>', '<Shift+Tab>']) {
+  test(`${key} typed into the address plays as the link's encoded ${key} does`, async () => {
+    const outcomes = [];
+    for (const keys of [`Ab${key}`, encodeURIComponent(`Ab${key}`)]) {
+      const game = await openGame(lab.browser, `${lab.site.origin}/?clock=${CLOCK}&keys=${keys}`);
+      const { endStatus } = await game.page.evaluate(() => window.vornham.state());
+      outcomes.push({ endStatus, status: await game.page.textContent('#status'), frame: await canvasFrame(game.page) });
+      await game.close();
+    }
+    const [typed, encoded] = outcomes;
+    assert.doesNotMatch(typed.status, /Cannot start/);
+    assert.equal(typed.status, encoded.status);
+    assert.equal(typed.endStatus, encoded.endStatus);
+    assert.equal(difference(typed.frame, encoded.frame), null);
+  });
+}
 
 test('Save picture downloads the PNG file that the headless build writes for the same keys', async () => {
   const keys = '<Enter><Right><Up>b<Right>';

@@ -1,5 +1,6 @@
 // Installable and offline: the manifest and its icons, the page reaching its first frame with
-// the network off after one visit, and a new build replacing the cached one.
+// the network off after one visit, its icons kept too, a new build replacing the cached one,
+// and the service worker keeping to the game's own addresses.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -18,7 +19,7 @@ before(async () => {
   browser = await launchBrowser();
   // A copy of the build of its own, so that a test can make a "new build" of it.
   folder = mkdtempSync(join(tmpdir(), 'vornham-offline-'));
-  cpSync(WEB_DIR, folder, { recursive: true, filter: (path) => !/CMakeFiles|zlib|\.a$|\.ninja/.test(path) });
+  cpSync(WEB_DIR, folder, { recursive: true });
 });
 
 after(async () => {
@@ -43,6 +44,22 @@ async function cachesBecome(page, names) {
   assert.fail(`the caches never became ${names}`);
 }
 
+// Each icon that the page's manifest names: its address, the size the manifest gives and the
+// size of the picture loaded from there (or why it did not load).
+function manifestIcons(page) {
+  return page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    return Promise.all(manifest.icons.map(async ({ src, sizes }) => {
+      try {
+        const picture = await createImageBitmap(await (await fetch(src)).blob());
+        return { src, sizes, size: `${picture.width}x${picture.height}` };
+      } catch (error) {
+        return { src, sizes, size: String(error) };
+      }
+    }));
+  });
+}
+
 async function firstFrame(page) {
   await page.waitForFunction(() => window.vornham?.state().firstFrameMs !== null);
   await waitUntilIdle(page);
@@ -60,18 +77,12 @@ test('the manifest names the game, shows it full screen and gives icons that loa
   assert.equal(manifest.name, 'vornham');
   assert.equal(manifest.display, 'fullscreen');
   assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['64x64', '128x128', '256x256']);
-  for (const icon of manifest.icons) {
-    const size = await page.evaluate(async (src) => {
-      const picture = await createImageBitmap(await (await fetch(src)).blob());
-      return `${picture.width}x${picture.height}`;
-    }, icon.src);
-    assert.equal(size, icon.sizes, icon.src);
-  }
+  for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
   await context.close();
   site.stop();
 });
 
-test('after one visit the page starts with the network off', async () => {
+test('after one visit the page starts with the network off, and its icons load', async () => {
   const site = await serveBuild(folder);
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -84,6 +95,7 @@ test('after one visit the page starts with the network off', async () => {
   await page.goto(pageAddress(site.origin, { keys: '<Enter><Up>b' }));
   await firstFrame(page);
   assert.equal(difference(await canvasFrame(page), headlessFrame('<Enter><Up>b')), null);
+  for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -114,5 +126,44 @@ test('a new build replaces the cached one on the next visit and plays from the o
     writeFileSync(join(folder, 'sw.js'), worker);
     writeFileSync(join(folder, 'index.html'), html);
   }
+  await context.close();
+});
+
+// Pages of another site in the same folder as the game (or under it, the game being at a
+// site's root), and the addresses of the game itself.
+const OTHER_PAGES = {
+  '/other.html': '<title>other page</title>',
+  '/some/other/page.html': '<title>some other page</title>',
+  '/blog/index.html': '<title>blog</title>',
+};
+const ELSEWHERE = [
+  ['/other.html', 'other page'], ['/some/other/page.html', 'some other page'], ['/blog/', 'blog'],
+  ['/blog/index.html', 'blog'],
+];
+const MISSING = ['/missing.html', '/index.htm', '/vornham.js/index.html'];
+const GAME = ['/', '/index.html', '/?clock=12:00:00.00&keys=%3CEnter%3E', '/index.html?keys=%3CEnter%3E'];
+
+test("the service worker answers only the game's own addresses, and leaves the rest to the network", async () => {
+  const site = await serveBuild(folder, OTHER_PAGES);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pageAddress(site.origin));
+  await waitUntilIdle(page);
+  await cachesWhenReady(page);
+  for (const [path, title] of ELSEWHERE) {
+    await page.goto(site.origin + path);
+    assert.equal(await page.title(), title, path);
+  }
+  for (const path of MISSING) assert.equal((await page.goto(site.origin + path)).status(), 404, path);
+  // With the network off the game's addresses still play; the others fail as without a worker.
+  site.stop();
+  await context.setOffline(true);
+  for (const path of GAME) {
+    await page.goto(site.origin + path);
+    await firstFrame(page);
+    assert.equal(await page.title(), 'vornham', path);
+  }
+  for (const [path] of ELSEWHERE)
+    await assert.rejects(page.goto(site.origin + path), /ERR_INTERNET_DISCONNECTED/, path);
   await context.close();
 });

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  assertShows, canvasFrame, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
+  CLOCK, assertShows, canvasFrame, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
 const lab = servedToChromium();
@@ -85,12 +85,28 @@ test("the game's keys stay with the game until it ends, then go back to the brow
   await game.close();
 });
 
-test('bad options in the address are reported and the game does not start', async () => {
-  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>', clock: '25:00:00.00' }));
-  assert.equal((await game.page.evaluate(() => window.vornham.state())).presents, 0);
-  assert.match(await game.page.textContent('#status'), /^Cannot start: --clock/);
-  await game.close();
-});
+// Addresses the command line would refuse, as queries, and the start of what the page says.
+const REFUSED = [
+  ['a clock out of range', `clock=25:00:00.00&keys=%3CEnter%3E`, /^Cannot start: --clock: '25:00:00\.00'/],
+  ['an unknown key', `clock=${CLOCK}&keys=%3CNope%3E`, /^Cannot start: --keys: line 1, column 1: unknown key/],
+  ['the clock twice', `clock=${CLOCK}&clock=12:00:01.00`, /^Cannot start: \?clock= is given more than once$/],
+  ['the clock twice, once empty', `clock=&clock=${CLOCK}`, /^Cannot start: \?clock= is given more than once$/],
+  ['the keys twice', `keys=%3CEnter%3E&clock=${CLOCK}&keys=b`, /^Cannot start: \?keys= is given more than once$/],
+];
+
+for (const [what, query, message] of REFUSED) {
+  test(`an address with ${what} is reported, the game does not start and no link is offered`, async () => {
+    const game = await openGame(`${lab.site.origin}/?${query}`);
+    const state = await game.page.evaluate(() => window.vornham.state());
+    assert.equal(state.presents, 0);
+    assert.equal(state.endStatus, 2);
+    assert.match(await game.page.textContent('#status'), message);
+    assert.equal(await game.page.isDisabled('#copy-link'), true);
+    assert.equal(await game.page.evaluate(() => window.vornham.link()), null);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+}
 
 test('while the game waits the canvas is not drawn again', async () => {
   const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
