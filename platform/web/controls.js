@@ -128,10 +128,15 @@ const vornhamControls = {
     const root = document.documentElement;
     if (root.classList.contains('page-full')) {
       this.pageFull(false);
-    } else if (document.fullscreenElement || document.webkitFullscreenElement) {
+      return;
+    }
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-    } else if (document.fullscreenEnabled || document.webkitFullscreenEnabled) {
-      const asked = (root.requestFullscreen || root.webkitRequestFullscreen).call(root);
+      return;
+    }
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+      const asked = request.call(root);
       if (asked) asked.catch(() => this.pageFull(true));
     } else {
       this.pageFull(true);

@@ -2,7 +2,8 @@
 // desktop windows, with touch and without: no horizontal scroll, every control wholly on the
 // screen, at least 44 CSS px and clear of the others and of the picture, the picture at 4:3
 // and as large as the controls leave room for, and every message on one line, while playing
-// and at the end of the run.
+// and at the end of the run. And full screen, the browser's or, where it has none, the page
+// on what the browser shows of it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -119,5 +120,59 @@ for (const screen of SCREENS) {
     assertFits(ended, `${name}, ended`);
     assert.deepEqual(game.errors, []);
     await game.close();
+  });
+}
+
+const PHONE = { viewport: { width: 390, height: 844 }, ...TOUCH };
+
+for (const [name, device] of [['a laptop window', { viewport: { width: 1280, height: 800 } }], ['a phone', PHONE]]) {
+  test(`in ${name} the full-screen button puts the page in the browser's full screen and takes it out`, async () => {
+    const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), device);
+    const state = () => game.page.evaluate(() => ({
+      full: document.fullscreenElement === document.documentElement,
+      pressed: document.getElementById('full-screen').getAttribute('aria-pressed'),
+    }));
+    assert.deepEqual(await state(), { full: false, pressed: 'false' });
+    await game.page.click('#full-screen');
+    await game.page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.deepEqual(await state(), { full: true, pressed: 'true' });
+    assertFits(await survey(game.page), `${name} in full screen`);
+    await game.page.click('#full-screen');
+    await game.page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(await state(), { full: false, pressed: 'false' });
+    await game.close();
+  });
+}
+
+// As on a phone whose browser has no full screen for a page.
+function withoutFullScreen() {
+  for (const name of ['requestFullscreen', 'webkitRequestFullscreen']) delete Element.prototype[name];
+  for (const name of ['fullscreenEnabled', 'webkitFullscreenEnabled']) Object.defineProperty(Document.prototype, name, { get: () => false });
+}
+
+for (const [name, viewport] of [['upright', { width: 390, height: 844 }], ['sideways', { width: 844, height: 390 }]]) {
+  test(`on a phone ${name} without the browser's full screen, the page fills the visual viewport and puts its bar away`, async () => {
+    const context = await lab.browser.newContext({ ...PHONE, viewport });
+    await context.addInitScript(withoutFullScreen);
+    const page = await context.newPage();
+    await page.goto(pageAddress(lab.site.origin, { keys: '<Enter>' }));
+    await page.waitForFunction(() => window.vornham?.state().scriptEnded);
+    const before = await survey(page);
+    await page.tap('#full-screen');
+    await page.waitForFunction(() => document.getElementById('full-screen').getAttribute('aria-pressed') === 'true');
+    const full = await page.evaluate(() => {
+      const { width, height, x, y } = document.body.getBoundingClientRect();
+      return { body: { x, y, width, height }, visual: { x: visualViewport.offsetLeft, y: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height } };
+    });
+    assert.deepEqual(full.body, full.visual);
+    for (const selector of ['#copy-link', '#save-shot', '#status']) assert.equal(await page.isVisible(selector), false, selector);
+    const shown = await survey(page);
+    assertFits(shown, `${name}, the page full`);
+    assert.ok(shown.picture.width >= before.picture.width, 'the picture did not grow');
+    // The button brings the bar back.
+    await page.tap('#full-screen');
+    assert.equal(await page.isVisible('#copy-link'), true);
+    assert.equal(await page.evaluate(() => document.getElementById('full-screen').getAttribute('aria-pressed')), 'false');
+    await context.close();
   });
 }
