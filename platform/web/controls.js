@@ -92,6 +92,7 @@ const vornhamControls = {
       down(event.pointerId);
     });
     control.addEventListener('pointermove', (event) => {
+      if (!held.has(event.pointerId)) return;
       const box = control.getBoundingClientRect();
       if (event.clientX < box.left || event.clientX >= box.right || event.clientY < box.top ||
           event.clientY >= box.bottom) letGo(event);

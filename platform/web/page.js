@@ -1,7 +1,8 @@
 // The page's side of the web back end: the options of the page address, the canvas, the key
-// wait, the clock, the bell, the end of a run and the start of the next; the picture (picture.js) and the other
-// controls (controls.js) are started from here. Placed, after those two, before the compiled
-// program's own start-up code, so it sets Module's arguments before main reads them.
+// wait, the clock, the bell, the end of a run and the start of the next; the picture
+// (picture.js) and the other controls (controls.js) are started from here. Placed, after
+// those two, before the compiled program's own start-up code, so it sets Module's arguments
+// before main reads them.
 //
 // Browser glue state (the one mutable state outside the program's Machine, kept here because
 // the browser calls back into it): the pending key wait, the audio context, the picture's
@@ -112,7 +113,7 @@ const vornhamPage = {
   },
 
   listen() {
-    this.again.addEventListener('click', () => this.startAgain());
+    // The Play again button is on the picture's stage.
     document.getElementById('stage').addEventListener('click', () => this.startAgain());
     addEventListener('keydown', (event) => {
       if (event.key === 'Enter' && this.startAgain()) event.preventDefault();

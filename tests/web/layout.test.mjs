@@ -133,12 +133,15 @@ for (const [name, device] of [['a laptop window', { viewport: { width: 1280, hei
       pressed: document.getElementById('full-screen').getAttribute('aria-pressed'),
     }));
     assert.deepEqual(await state(), { full: false, pressed: 'false' });
+    // The button shows the change once the browser has told of it.
+    const pressed = (value) => game.page.waitForFunction((value) =>
+      document.getElementById('full-screen').getAttribute('aria-pressed') === value, value);
     await game.page.click('#full-screen');
-    await game.page.waitForFunction(() => document.fullscreenElement !== null);
+    await pressed('true');
     assert.deepEqual(await state(), { full: true, pressed: 'true' });
     assertFits(await survey(game.page), `${name} in full screen`);
     await game.page.click('#full-screen');
-    await game.page.waitForFunction(() => document.fullscreenElement === null);
+    await pressed('false');
     assert.deepEqual(await state(), { full: false, pressed: 'false' });
     await game.close();
   });

@@ -173,7 +173,7 @@ test('the mouse pointer hides while keys are typed and in full screen, and comes
   await game.page.mouse.move(410, 210);
   assert.notEqual(await pointer(), 'none');
   await game.page.click('#full-screen');
-  await game.page.waitForFunction(() => document.fullscreenElement !== null);
+  await game.page.waitForFunction(() => document.getElementById('full-screen').getAttribute('aria-pressed') === 'true');
   assert.equal(await pointer(), 'none');
   await game.page.mouse.move(400, 200);
   assert.notEqual(await pointer(), 'none');
