@@ -1,6 +1,7 @@
 // The page's program: the options of the page address (passed in as arguments, as on the
-// command line), one run of the game on the web back end, the run's keys written down for
-// the page's link to it, and the page told that it ended.
+// command line), runs of the game on the web back end one after another, as the player asks
+// for them, each run's keys written down for the page's link to it, and the page told that
+// it ended.
 #include <emscripten.h>
 
 #include <memory>
@@ -24,6 +25,7 @@ EM_JS(void, showEnd, (int status, const char* problem), {
 });
 EM_JS(void, noteStart, (const char* clock), { vornhamPage.started(UTF8ToString(clock)); });
 EM_JS(void, noteKeys, (const char* notation), { vornhamPage.keysTaken(UTF8ToString(notation)); });
+EM_ASYNC_JS(void, waitToPlayAgain, (), { await vornhamPage.playAgainWanted(); });
 // clang-format on
 
 // The run goes through a recorder, as with --record, so that the page knows the keys taken
@@ -44,14 +46,18 @@ void runOnce(const Options& options) {
 
 }  // namespace
 
-// The page passes --clock and --keys only; the statuses are those of the command line.
+// The page passes --clock and --keys only; the statuses are those of the command line. Bad
+// options end the program; otherwise every run's end waits for the player's next, which
+// starts at the intro with the address's clock: its keys replay only the first.
 int main(int argc, char** argv) {
     ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    int status = EXIT_USAGE;
-    if (parsed.error.empty()) {
-        runOnce(parsed.options);
-        status = 0;
+    if (!parsed.error.empty()) {
+        showEnd(EXIT_USAGE, parsed.error.c_str());
+        return EXIT_USAGE;
     }
-    showEnd(status, parsed.error.c_str());
-    return status;
+    for (Options options = parsed.options;; options.script.clear()) {
+        runOnce(options);
+        showEnd(0, "");
+        waitToPlayAgain();
+    }
 }

@@ -1,12 +1,15 @@
 // The page's controls besides the keyboard. On a touch screen: the arrows, a D-pad drawn on
-// the page (the program repeats a held one as it does a pad's), the keys b, x, Space and
-// Enter, and a hidden text field that brings up the device's own keyboard. Game pads, sampled
-// while one is connected. And under the picture, the link to the run so far and the
-// screenshot. Keys pressed here go the keyboard's way (the same reading, the same code page
-// 437 for typed characters); pad states go to the program's pad reading.
+// the page (the program repeats a held one as it does a pad's, until the finger lifts or
+// slides off), the keys b, x (held a moment, as it ends the run), Space and Enter, and a
+// hidden text field that brings up the device's own keyboard. Game pads, sampled while one is
+// connected. And under the picture, the link to the run so far, the screenshot and full
+// screen; the mouse pointer hidden while keys are typed. Keys pressed here go the keyboard's
+// way (the same reading, the same code page 437 for typed characters); pad states go to the
+// program's pad reading.
 
 const PAD_SOURCE_PADS = 0;    // PadSource in page_controls.h
 const PAD_SOURCE_SCREEN = 1;
+const END_KEY_HOLD_MS = 600;  // how long the on-screen x is held to end the run
 
 const vornhamControls = {
   program: 0,       // the address of the run's PageControls while it runs, else 0
@@ -18,6 +21,8 @@ const vornhamControls = {
   arrowsTimer: null,
   padsSampling: false,
   padsLast: {buttons: 0, x: 0, y: 0, deadline: -1},
+  fullScreen: document.getElementById('full-screen'),
+  pointerAt: null,  // where the mouse was last seen, as "x,y"
 
   listen() {
     if (this.touchScreen) {
@@ -27,6 +32,8 @@ const vornhamControls = {
     addEventListener('gamepadconnected', () => this.samplePadsSoon());
     document.getElementById('copy-link').addEventListener('click', () => this.copyLink());
     document.getElementById('save-shot').addEventListener('click', () => this.saveShot());
+    this.listenToFullScreen();
+    this.listenToPointer();
     // A long press would open a menu instead of holding a key.
     addEventListener('contextmenu', (event) => event.preventDefault());
   },
@@ -34,33 +41,33 @@ const vornhamControls = {
   listenToTouch() {
     for (const arrow of document.querySelectorAll('#arrows button')) {
       const button = Number(arrow.dataset.button);
-      arrow.addEventListener('pointerdown', (event) => {
-        event.preventDefault();  // keeps the focus (and the device's keyboard) where it is
-        arrow.setPointerCapture(event.pointerId);
-        this.arrowsHeld.set(event.pointerId, button);
+      this.listenToHold(arrow, (pointer) => {
+        this.arrowsHeld.set(pointer, button);
+        this.sendArrows();
+      }, (pointer) => {
+        this.arrowsHeld.delete(pointer);
         this.sendArrows();
       });
-      for (const type of ['pointerup', 'pointercancel']) {
-        arrow.addEventListener(type, (event) => {
-          this.arrowsHeld.delete(event.pointerId);
-          this.sendArrows();
-        });
-      }
     }
     for (const key of document.querySelectorAll('#keys button[data-key]')) {
+      if (key.id === 'end-key') continue;
       key.addEventListener('pointerdown', (event) => {
         event.preventDefault();
         this.press(key.dataset.code, key.dataset.key);
       });
     }
+    this.listenToEndKey(document.getElementById('end-key'));
     const type = document.getElementById('type');
     type.addEventListener('pointerdown', (event) => event.preventDefault());
     type.addEventListener('click', () => {
       if (document.activeElement === this.typing) this.typing.blur();
       else this.typing.focus();
     });
-    // A tap on the picture, where the prompt is, brings up the device's keyboard.
-    document.getElementById('view').addEventListener('click', () => this.typing.focus());
+    // A tap on the picture, where the prompt is, brings up the device's keyboard (after the
+    // end of a run it plays again instead).
+    document.getElementById('view').addEventListener('click', () => {
+      if (!vornhamPage.playAgain) this.typing.focus();
+    });
     // Whatever the device's keyboard types, once it has settled on it (not in the middle of
     // composing a word). Keys it reports as keys (Enter, Backspace, a real keyboard's) have
     // already been taken by the keyboard's way and type nothing here.
@@ -68,6 +75,111 @@ const vornhamControls = {
       if (!event.isComposing) this.typeField();
     });
     this.typing.addEventListener('compositionend', () => this.typeField());
+  },
+
+  // A control held by a finger or the mouse: down(pointer) as it comes down, up(pointer) once
+  // it lifts, is cancelled or slides off. The pointer stays with the control it came down on,
+  // so that this one sees it move off.
+  listenToHold(control, down, up) {
+    const held = new Set();
+    const letGo = (event) => {
+      if (held.delete(event.pointerId)) up(event.pointerId);
+    };
+    control.addEventListener('pointerdown', (event) => {
+      event.preventDefault();  // keeps the focus (and the device's keyboard) where it is
+      control.setPointerCapture(event.pointerId);
+      held.add(event.pointerId);
+      down(event.pointerId);
+    });
+    control.addEventListener('pointermove', (event) => {
+      if (!held.has(event.pointerId)) return;
+      const box = control.getBoundingClientRect();
+      if (event.clientX < box.left || event.clientX >= box.right || event.clientY < box.top ||
+          event.clientY >= box.bottom) letGo(event);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) control.addEventListener(type, letGo);
+  },
+
+  // The on-screen x ends the run only once held a moment, while the ring round it fills.
+  listenToEndKey(key) {
+    key.style.setProperty('--hold', `${END_KEY_HOLD_MS}ms`);
+    let timer = null;
+    this.listenToHold(key, () => {
+      clearTimeout(timer);
+      key.classList.add('holding');
+      timer = setTimeout(() => this.press(key.dataset.code, key.dataset.key), END_KEY_HOLD_MS);
+    }, () => {
+      clearTimeout(timer);
+      key.classList.remove('holding');
+    });
+  },
+
+  // Full screen: the browser's own where it has one; else the page on what the browser shows
+  // of it (the visual viewport), its bar put away but for this button.
+  listenToFullScreen() {
+    this.fullScreen.addEventListener('click', () => this.switchFullScreen());
+    for (const type of ['fullscreenchange', 'webkitfullscreenchange'])
+      document.addEventListener(type, () => this.showFullScreen());
+    if (window.visualViewport) {
+      for (const type of ['resize', 'scroll']) visualViewport.addEventListener(type, () => this.fillVisualViewport());
+    }
+  },
+
+  switchFullScreen() {
+    const root = document.documentElement;
+    if (root.classList.contains('page-full')) {
+      this.pageFull(false);
+      return;
+    }
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+      const asked = request.call(root);
+      if (asked) asked.catch(() => this.pageFull(true));
+    } else {
+      this.pageFull(true);
+    }
+  },
+
+  pageFull(on) {
+    document.documentElement.classList.toggle('page-full', on);
+    this.fillVisualViewport();
+    this.showFullScreen();
+  },
+
+  fillVisualViewport() {
+    const shown = window.visualViewport;
+    const full = shown && document.documentElement.classList.contains('page-full');
+    Object.assign(document.body.style, full ?
+      {left: `${shown.offsetLeft}px`, top: `${shown.offsetTop}px`, width: `${shown.width}px`, height: `${shown.height}px`} :
+      {left: '', top: '', width: '', height: ''});
+  },
+
+  showFullScreen() {
+    const full = Boolean(document.fullscreenElement || document.webkitFullscreenElement) ||
+      document.documentElement.classList.contains('page-full');
+    this.fullScreen.setAttribute('aria-pressed', String(full));
+    this.fullScreen.setAttribute('aria-label', full ? 'Leave full screen' : 'Full screen');
+    if (full) this.hidePointer();
+  },
+
+  // The mouse pointer goes while keys are typed and on going full screen, and comes back when
+  // the mouse moves (not when the browser reports a move to where it already was).
+  listenToPointer() {
+    addEventListener('keydown', () => this.hidePointer(), {capture: true});
+    addEventListener('pointermove', (event) => {
+      const at = `${event.screenX},${event.screenY}`;
+      if (event.pointerType !== 'mouse' || at === this.pointerAt) return;
+      this.pointerAt = at;
+      document.documentElement.classList.remove('pointer-hidden');
+    });
+  },
+
+  hidePointer() {
+    document.documentElement.classList.add('pointer-hidden');
   },
 
   typeField() {
@@ -167,5 +279,6 @@ const vornhamControls = {
     const anchor = Object.assign(document.createElement('a'), {href: address, download: name});
     anchor.click();
     setTimeout(() => URL.revokeObjectURL(address), 60000);
+    vornhamPage.say(`Saved ${name}`);
   },
 };

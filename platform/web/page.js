@@ -1,12 +1,13 @@
 // The page's side of the web back end: the options of the page address, the canvas, the key
-// wait, the clock, the bell and the end of the run; the picture (picture.js) and the other
-// controls (controls.js) are started from here. Placed, after those two, before the compiled
-// program's own start-up code, so it sets Module's arguments before main reads them.
+// wait, the clock, the bell, the end of a run and the start of the next; the picture
+// (picture.js) and the other controls (controls.js) are started from here. Placed, after
+// those two, before the compiled program's own start-up code, so it sets Module's arguments
+// before main reads them.
 //
 // Browser glue state (the one mutable state outside the program's Machine, kept here because
 // the browser calls back into it): the pending key wait, the audio context, the picture's
-// fit, the controls' held buttons and the run's keys, and a few facts about the run that
-// window.vornham reports to tests and to the curious.
+// fit, the controls' held buttons and the run's keys, the wait for a new run, and a few facts
+// about the run that window.vornham reports to tests and to the curious.
 
 // The options of the page address, as the command line's arguments. (A `+` in them is a
 // space, as in every query: links already shared write spaces that way.) A parameter given
@@ -28,7 +29,9 @@ Module['noInitialRun'] = vornhamAddress.problem !== null;
 const vornhamPage = {
   canvas: document.getElementById('screen'),
   status: document.getElementById('status'),
+  again: document.getElementById('again'),
   wakeUp: null,
+  playAgain: null,  // after the end of a run, what starts the next
   audio: null,
   facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null},
 
@@ -64,10 +67,17 @@ const vornhamPage = {
     return seconds * 100 + Math.floor(now.getMilliseconds() / 10);
   },
 
-  // A square wave of 800 Hz for a fifth of a second, quietly.
-  bell() {
+  // Some browsers keep sound off until the player does something, and some let it start only
+  // while a tap or key is being handled: so it is started at the first of those, before any
+  // bell.
+  startSound() {
     this.audio = this.audio || new AudioContext();
     if (this.audio.state === 'suspended') this.audio.resume();
+  },
+
+  // A square wave of 800 Hz for a fifth of a second, quietly.
+  bell() {
+    this.startSound();
     const tone = new OscillatorNode(this.audio, {type: 'square', frequency: 800});
     tone.connect(new GainNode(this.audio, {gain: 0.1})).connect(this.audio.destination);
     tone.start();
@@ -80,8 +90,44 @@ const vornhamPage = {
     context.fillStyle = '#000';
     context.fillRect(0, 0, this.canvas.width, this.canvas.height);
     vornhamPicture.draw();
-    const again = vornhamControls.touchScreen ? 'Reload the page to play again' : 'Press F5 to play again';
-    this.say(problem ? 'Cannot start: ' + problem : again);
+    if (problem) {
+      this.say('Cannot start: ' + problem);
+      return;
+    }
+    this.say(vornhamControls.touchScreen ? 'Tap the picture to play again' : 'Press Enter to play again');
+    this.again.hidden = false;
+  },
+
+  // Resolves when the player asks for a new run.
+  playAgainWanted() {
+    return new Promise((resolve) => {
+      this.playAgain = resolve;
+    });
+  },
+
+  // Play again, Enter or a tap on the picture after the end of a run: the page as at the start
+  // of one, and the program told. False while a run plays.
+  startAgain() {
+    const resume = this.playAgain;
+    if (!resume) return false;
+    this.playAgain = null;
+    this.again.hidden = true;
+    this.say('');
+    this.facts.endStatus = null;
+    this.facts.scriptEnded = false;
+    vornhamControls.keys = '';
+    resume();
+    return true;
+  },
+
+  listen() {
+    // The Play again button is on the picture's stage.
+    document.getElementById('stage').addEventListener('click', () => this.startAgain());
+    addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && this.startAgain()) event.preventDefault();
+    });
+    for (const type of ['keydown', 'pointerdown', 'pointerup'])
+      addEventListener(type, () => this.startSound(), {capture: true});
   },
 
   say(text) {
@@ -133,9 +179,12 @@ window.vornham = {
   enlarged: () => vornhamPicture.enlarged,
   // The run so far as the page's link gives it; null when no run started.
   link: () => vornhamControls.link(),
+  // The sound's state ("running" once it may play), null before it is started.
+  sound: () => (vornhamPage.audio ? vornhamPage.audio.state : null),
 };
 
 vornhamPicture.watch();
+vornhamPage.listen();
 vornhamControls.listen();
 document.getElementById('view').focus();
 // After one visit the page plays with the network off (sw.js).

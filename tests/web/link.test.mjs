@@ -1,7 +1,8 @@
 // Runs shared as links and pictures saved: the page's link to a run it has played replays it
 // to the same picture, at a frozen clock or at the browser's, and is offered by hand when the
 // clipboard is refused; keys typed into the address as they are; the picture the page saves
-// is the same PNG file, byte for byte, as the headless build's shot of the same keys and clock.
+// is the same PNG file, byte for byte, as the headless build's shot of the same keys and clock;
+// and each button says what it did.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
@@ -134,8 +135,19 @@ test('Save picture downloads the PNG file that the headless build writes for the
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }), { acceptDownloads: true });
   const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
   assert.match(download.suggestedFilename(), /^vornham-\d{8}-\d{6}\.png$/);
+  assert.equal(await game.page.textContent('#status'), `Saved ${download.suggestedFilename()}`);
   const saved = readFileSync(await download.path());
   assert.ok(saved.equals(headlessShot(keys)), 'the bytes differ from the headless shot');
   assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('each button gives its own message: the link copied, then the picture saved with its name', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }),
+    { acceptDownloads: true, ...CLIPBOARD });
+  await copiedLink(game.page);
+  const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
+  assert.equal(await game.page.textContent('#status'), `Saved ${download.suggestedFilename()}`);
+  await copiedLink(game.page);
   await game.close();
 });

@@ -1,12 +1,13 @@
 // The browser build played in a real Chromium: what the canvas shows after the keys of the
 // page address and after real key presses is, pixel for pixel, what the headless build shows
 // for the same keys and clock; and the page's own duties (keys kept from the browser, the
-// end of the run, bad options, the browser's clock, drawing only changes).
+// end of the run and the next one, bad options, the browser's clock, drawing only changes,
+// the sound started by the first key, the mouse pointer out of the way of typing).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  CLOCK, assertShows, canvasFrame, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
+  CLOCK, assertShows, canvasFrame, linkedRun, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
 } from './harness.mjs';
 
 const lab = servedToChromium();
@@ -77,7 +78,7 @@ test("the game's keys stay with the game until it ends, then go back to the brow
   await game.page.keyboard.press('x');
   await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
   assert.equal((await game.page.evaluate(() => window.vornham.state())).endStatus, 0);
-  assert.equal(await game.page.textContent('#status'), 'Press F5 to play again');
+  assert.equal(await game.page.textContent('#status'), 'Press Enter to play again');
   const frame = await canvasFrame(game.page);
   assert.ok(frame.every((byte, i) => byte === (i % 4 === 3 ? 255 : 0)), 'the canvas is blank');
   assert.equal(await browserMayHandle(game.page, 'F5', 'F5'), true, 'F5 after the end');
@@ -115,5 +116,82 @@ test('while the game waits the canvas is not drawn again', async () => {
   await game.page.waitForTimeout(1500);
   const state = await game.page.evaluate(() => window.vornham.state());
   assert.equal(state.presents, before);
+  await game.close();
+});
+
+async function endRun(page) {
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.vornham.state().endStatus !== null);
+}
+
+// Each way of asking for the next run, as the player does it.
+const PLAY_AGAIN = [
+  ['Enter', (page) => page.keyboard.press('Enter')],
+  ['the Play again button', (page) => page.click('#again')],
+  ['a click on the picture', (page) => page.click('#view', { position: { x: 20, y: 20 } })],
+];
+
+for (const [way, ask] of PLAY_AGAIN) {
+  test(`after the end of a run, ${way} starts a new one from the intro in the same page`, async () => {
+    const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter><Up>' }));
+    await endRun(game.page);
+    assert.equal(await game.page.isVisible('#again'), true);
+    await ask(game.page);
+    await waitUntilIdle(game.page);
+    assert.equal(await game.page.isVisible('#again'), false);
+    assert.equal(await game.page.textContent('#status'), '');
+    // The intro at the address's clock; the address's keys replayed only the first run.
+    await assertShows(game.page, '');
+    await game.page.keyboard.press('Enter');
+    await game.page.keyboard.press('ArrowLeft');
+    await waitUntilIdle(game.page);
+    await assertShows(game.page, '<Enter><Left>');
+    assert.deepEqual(await linkedRun(game.page).then(({ keys, clock }) => ({ keys, clock })),
+      { keys: '<Enter><Left>', clock: CLOCK });
+    // And the one after that.
+    await endRun(game.page);
+    await game.page.keyboard.press('Enter');
+    await waitUntilIdle(game.page);
+    await assertShows(game.page, '');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+}
+
+test('while a run plays, Enter and a click on the picture are the game\'s, not a new run', async () => {
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
+  await game.page.click('#view');
+  await game.page.keyboard.press('ArrowUp');
+  await game.page.keyboard.press('b');
+  await game.page.keyboard.press('Enter');
+  await waitUntilIdle(game.page);
+  assert.equal((await linkedRun(game.page)).keys, '<Enter><Up>b<Enter>');
+  await assertShows(game.page, '<Enter><Up>b<Enter>');
+  await game.close();
+});
+
+test('the sound is started by the first key, before any bell', async () => {
+  const game = await openGame(pageAddress(lab.site.origin));
+  assert.equal(await game.page.evaluate(() => window.vornham.sound()), null);
+  await game.page.keyboard.press('Enter');
+  await waitUntilIdle(game.page);
+  assert.equal(await game.page.evaluate(() => window.vornham.sound()), 'running');
+  await game.close();
+});
+
+test('the mouse pointer hides while keys are typed and in full screen, and comes back when the mouse moves', async () => {
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }), { viewport: { width: 800, height: 600 } });
+  const pointer = () => game.page.evaluate(() => getComputedStyle(document.elementFromPoint(400, 200)).cursor);
+  await game.page.mouse.move(400, 200);
+  assert.notEqual(await pointer(), 'none');
+  await game.page.keyboard.press('ArrowUp');
+  assert.equal(await pointer(), 'none');
+  await game.page.mouse.move(410, 210);
+  assert.notEqual(await pointer(), 'none');
+  await game.page.click('#full-screen');
+  await game.page.waitForFunction(() => document.getElementById('full-screen').getAttribute('aria-pressed') === 'true');
+  assert.equal(await pointer(), 'none');
+  await game.page.mouse.move(400, 200);
+  assert.notEqual(await pointer(), 'none');
   await game.close();
 });

@@ -1,6 +1,8 @@
 // Playing on a touch screen: the on-screen controls beside or below the picture, taps on them
-// playing as the keys do, a held arrow repeating, the device's own keyboard typing at the
-// prompt through code page 437, a page that stays put; and no controls without a touch screen.
+// playing as the keys do, a held arrow repeating until the finger lifts, slides off or is
+// cancelled, x ending the run only when held, the sound started by the first tap, the
+// device's own keyboard typing at the prompt through code page 437, a page that stays put;
+// and no controls without a touch screen.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -29,6 +31,36 @@ async function tapAll(page, names) {
 
 const boxOf = (page, selector) => page.locator(selector).boundingBox();
 
+// A finger put down on a control (and moved, lifted or cancelled later) through the
+// browser's own touch input.
+async function fingerOn(game, selector) {
+  const box = await boxOf(game.page, selector);
+  const touch = await game.context.newCDPSession(game.page);
+  const touchAt = (type, point) => touch.send('Input.dispatchTouchEvent', { type, touchPoints: point ? [point] : [] });
+  await touchAt('touchStart', { x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  let down = true;
+  const end = async (type) => {
+    if (down) await touchAt(type);
+    down = false;
+  };
+  return {
+    moveTo: async (other) => {
+      const to = await boxOf(game.page, other);
+      await touchAt('touchMove', { x: to.x + to.width / 2, y: to.y + to.height / 2 });
+    },
+    lift: () => end('touchEnd'),
+    cancel: () => end('touchCancel'),
+  };
+}
+
+const keysTaken = async (page) => (await linkedRun(page)).keys;
+
+async function holdToEnd(game) {
+  const finger = await fingerOn(game, CONTROL.x);
+  await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
+  await finger.lift();
+}
+
 function overlap(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -56,9 +88,13 @@ test('on a phone held upright, taps on the controls below the picture play intro
     touchAction: getComputedStyle(document.body).touchAction, userSelect: getComputedStyle(document.body).userSelect,
   }));
   assert.deepEqual(still, { scroll: [0, 0], scale: 1, selected: '', touchAction: 'none', userSelect: 'none' });
-  await tapAll(game.page, ['x']);
-  await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
-  assert.equal(await game.page.textContent('#status'), 'Reload the page to play again');
+  await holdToEnd(game);
+  assert.equal(await game.page.textContent('#status'), 'Tap the picture to play again');
+  // A tap on the picture starts the next run at the intro, without bringing up the keyboard.
+  await game.page.tap('#view', { position: { x: 20, y: 20 } });
+  await waitUntilIdle(game.page);
+  await assertShows(game.page, '');
+  assert.notEqual(await game.page.evaluate(() => document.activeElement.id), 'typing');
   assert.deepEqual(game.errors, []);
   await game.close();
 });
@@ -104,6 +140,58 @@ test('a held on-screen arrow repeats as a held key does, and plays as those keys
   assert.ok(lefts >= 3, `${lefts} keys in ${held} ms`);
   assert.ok(lefts <= 2 + (held - 500) / 90, `${lefts} keys in ${held} ms`);
   await assertShows(game.page, keys);
+  await game.close();
+});
+
+test('a held arrow stops as soon as the finger slides off it, even onto the picture, or is cancelled', async () => {
+  const ways = [
+    ['slides onto the picture', (finger) => finger.moveTo('#view')],
+    ['slides onto another key', (finger) => finger.moveTo(CONTROL.b)],
+    ['is cancelled', (finger) => finger.cancel()],
+  ];
+  for (const [way, letGo] of ways) {
+    const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
+    const finger = await fingerOn(game, CONTROL.left);
+    await game.page.waitForFunction(() => window.vornham.link().includes('Left'));
+    await letGo(finger);
+    await waitUntilIdle(game.page);
+    const keys = await keysTaken(game.page);
+    // Past the first repeat and a few more, had it kept repeating.
+    await game.page.waitForTimeout(1200);
+    assert.equal(await keysTaken(game.page), keys, `when the finger ${way}`);
+    assert.match(keys, /^<Enter>(<Left>)+$/, way);
+    await finger.lift();
+    await game.close();
+  }
+});
+
+test('a tap on x does not end the run; held, its ring fills and the run ends', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
+  const ring = () => game.page.evaluate(() => {
+    const style = getComputedStyle(document.querySelector('#end-key svg'));
+    return { visible: style.visibility === 'visible', offset: parseFloat(style.strokeDashoffset) };
+  });
+  assert.equal((await ring()).visible, false, 'no ring before the hold');
+  await game.page.tap(CONTROL.x);
+  // Longer than the hold takes.
+  await game.page.waitForTimeout(1200);
+  assert.equal((await game.page.evaluate(() => window.vornham.state())).endStatus, null);
+  assert.equal(await keysTaken(game.page), '<Enter>');
+  const finger = await fingerOn(game, CONTROL.x);
+  await game.page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector('#end-key svg')).strokeDashoffset) < 100);
+  assert.equal((await ring()).visible, true, 'the ring shows while x is held');
+  await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
+  await finger.lift();
+  assert.equal(await keysTaken(game.page), '<Enter>x');
+  assert.equal((await ring()).visible, false, 'the ring goes with the finger');
+  await game.close();
+});
+
+test('the sound is started by the first tap, before any bell', async () => {
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
+  assert.equal(await game.page.evaluate(() => window.vornham.sound()), null);
+  await tapAll(game.page, ['up']);
+  assert.equal(await game.page.evaluate(() => window.vornham.sound()), 'running');
   await game.close();
 });
 
