@@ -8,7 +8,8 @@
 #include "platform/host/host.h"
 #include "platform/host/stop_signals.h"
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(options) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : HostPlatform(options.streams), options_(options) {}
 
 void HeadlessPlatform::present(const Picture&) { ++presents_; }
 
@@ -25,8 +26,6 @@ std::optional<KeyEvent> HeadlessPlatform::nextKey(Wait wait) {
 
 bool HeadlessPlatform::quitRequested() { return stopRequested(); }
 
-TimeOfDay HeadlessPlatform::timeOfDay() { return clock_.now(); }
-
 void HeadlessPlatform::bell() { ++bells_; }
 
 // Sleeps in short steps so that a stop signal is seen at once.
@@ -42,10 +41,8 @@ void HeadlessPlatform::pause(int milliseconds) {
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
     output_.push_back(static_cast<char>(byte));
-    if (options_.programStreams) writeStandardOutput(byte);
+    if (options_.programStreams) HostPlatform::writeOutput(byte);
 }
-
-StreamFacts HeadlessPlatform::streams() { return options_.streams; }
 
 void HeadlessPlatform::setInput(std::string bytes) {
     input_ = std::move(bytes);
@@ -58,10 +55,10 @@ InputByte HeadlessPlatform::readInputByte() {
         return InputByte::of(static_cast<std::uint8_t>((*input_)[inputPos_++]));
     }
     if (!options_.programStreams) return InputByte::endOfInput();
-    // Waits in short slices so that a stop signal ends the run like the x key.
-    for (;;) {
-        const bool ready = standardInputReady(100);
-        if (stopRequested()) return InputByte::quitRun();
-        if (ready) return readStandardInput();
-    }
+    return HostPlatform::readInputByte();
+}
+
+bool HeadlessPlatform::waitForInput() {
+    standardInputReady(100);
+    return stopRequested();
 }

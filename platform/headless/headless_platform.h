@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/host.h"
 #include "platform/contract/platform.h"
+#include "platform/host/host_platform.h"
 
 struct HeadlessOptions {
     StreamFacts streams;
@@ -19,7 +19,7 @@ struct HeadlessOptions {
     bool programStreams = false;
 };
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public HostPlatform {
 public:
     explicit HeadlessPlatform(HeadlessOptions options = {});
 
@@ -28,11 +28,12 @@ public:
     std::optional<KeyEvent> nextKey(Wait wait) override;
     // A stop signal has come.
     bool quitRequested() override;
-    TimeOfDay timeOfDay() override;
     void bell() override;
     void pause(int milliseconds) override;
+    // Kept for output(), and with programStreams written to standard output too.
     void writeOutput(std::uint8_t byte) override;
-    StreamFacts streams() override;
+    // The input set with setInput; else with programStreams the real standard input, else
+    // its end at once.
     InputByte readInputByte() override;
 
     // For tests: keys already pressed on the host, the bytes that went to standard output, a
@@ -51,5 +52,7 @@ private:
     std::size_t inputPos_ = 0;
     int bells_ = 0;
     int presents_ = 0;
-    HostClock clock_;
+
+    // Waits in short slices so that a stop signal ends the run like the x key.
+    bool waitForInput() override;
 };

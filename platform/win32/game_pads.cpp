@@ -45,24 +45,23 @@ PadState padStateOf(const XINPUT_GAMEPAD& pad) {
 
 XInputPads::XInputPads() {
     // From the system folder only, so that a DLL of that name beside the program is not taken.
+    // Never freed: the library may keep threads of its own (Wine's watches for devices), which
+    // would run on in code unloaded under them; it stays for the process, as one window does.
+    HMODULE library = nullptr;
     for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
-        library_ = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library_) break;
+        library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (library) break;
     }
-    if (!library_) return;
+    if (!library) return;
     using Call = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
     // Through the generic function type, which the compiler takes as a deliberate cast.
     const auto call = reinterpret_cast<Call>(
-        reinterpret_cast<void (*)()>(GetProcAddress(library_, "XInputGetState")));
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "XInputGetState")));
     if (call) getState_ = [call](DWORD slot, XINPUT_STATE& state) { return call(slot, &state); };
 }
 
 XInputPads::XInputPads(GetState getState) : getState_(std::move(getState)) {}
 
-XInputPads::~XInputPads() {
-    getState_ = nullptr;
-    if (library_) FreeLibrary(library_);
-}
 
 void XInputPads::poll(Clock::time_point now, std::vector<KeyEvent>& keys) {
     if (!getState_) return;

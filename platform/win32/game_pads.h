@@ -37,7 +37,6 @@ public:
     explicit XInputPads(GetState getState);
     XInputPads(const XInputPads&) = delete;
     XInputPads& operator=(const XInputPads&) = delete;
-    ~XInputPads();
 
     // Reads the pads as they are at `now` and appends their keys: a press of each bound
     // button, and the repeats due by `now` of a held direction. A slot looked at less than
@@ -63,7 +62,6 @@ private:
         PadKeys keys;
     };
 
-    HMODULE library_ = nullptr;
     GetState getState_;
     std::array<Slot, XUSER_MAX_COUNT> slots_;
 };

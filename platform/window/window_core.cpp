@@ -35,7 +35,8 @@ void toStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", lin
 
 WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now,
                        Report report)
-    : host_(std::move(host)),
+    : HostPlatform(options.streams),
+      host_(std::move(host)),
       options_(options),
       now_(std::move(now)),
       report_(report ? std::move(report) : Report(toStandardError)) {}
@@ -68,24 +69,15 @@ bool WindowCore::quitRequested() {
     return endRequested();
 }
 
-TimeOfDay WindowCore::timeOfDay() { return clock_.now(); }
-
 void WindowCore::bell() { host_->ring(); }
 
 void WindowCore::pause(int milliseconds) {
     takeEventsUntil(now_() + std::chrono::milliseconds(milliseconds), false);
 }
 
-void WindowCore::writeOutput(std::uint8_t byte) { writeStandardOutput(byte); }
-
-StreamFacts WindowCore::streams() { return options_.streams; }
-
-InputByte WindowCore::readInputByte() {
-    for (;;) {
-        if (standardInputReady(0)) return readStandardInput();
-        takeEventsUntil(now_() + INPUT_LOOK, false);
-        if (endRequested()) return InputByte::quitRun();
-    }
+bool WindowCore::waitForInput() {
+    takeEventsUntil(now_() + INPUT_LOOK, false);
+    return endRequested();
 }
 
 // ---- The waits --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include "platform/input/gamepad.h"
 #include "platform/host/host.h"
+#include "platform/host/host_platform.h"
 #include "platform/input/key_queue.h"
 #include "platform/contract/platform.h"
 #include "platform/window/window_place.h"
@@ -89,7 +90,7 @@ public:
 };
 
 // The window back end's Platform: a WindowHost with the behaviour above.
-class WindowCore final : public Platform, private WindowInput {
+class WindowCore final : public HostPlatform, private WindowInput {
 public:
     using Clock = WindowHost::Clock;
     // The core's clock; the tests give one they move themselves.
@@ -114,15 +115,12 @@ public:
     // going, a pad's repeat.
     std::optional<KeyEvent> nextKey(Wait wait) override;
     bool quitRequested() override;
-    TimeOfDay timeOfDay() override;
     void bell() override;
     void pause(int milliseconds) override;
-    void writeOutput(std::uint8_t byte) override;
-    StreamFacts streams() override;
-    // Redirected standard input, a byte at a time, taking the window's events meanwhile.
-    InputByte readInputByte() override;
 
 private:
+    // While a redirected standard input has nothing to read, the window takes its events.
+    bool waitForInput() override;
     void act(const WindowAction& action) override;
     void padPlugged(PadId pad) override;
     void padMoved(PadId pad, const PadState& state) override;
@@ -151,7 +149,6 @@ private:
     WindowOptions options_;
     Now now_;
     Report report_;
-    HostClock clock_;
     KeyQueue queue_;
     std::map<PadId, Pad> pads_;
     std::vector<KeyEvent> padKeys_;  // kept between events so that a pad allocates once
