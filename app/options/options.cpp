@@ -217,7 +217,6 @@ struct Parser {
                 option(name, arg.substr(eq + 1));
         }
         if (error.empty()) refuseWindowOptionsWhenHeadless();
-        if (error.empty()) refuseOneFileNamedTwice();
     }
 };
 
@@ -245,6 +244,13 @@ WindowSettings settingsToRemember(const WindowSettings& remembered, const Option
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    Parser parser(args);
+    parser.run();
+    if (parser.error.empty()) parser.refuseOneFileNamedTwice();
+    return {std::move(parser.options), std::move(parser.error)};
+}
+
+ParsedOptions parsePageOptions(const std::vector<std::string>& args) {
     Parser parser(args);
     parser.run();
     return {std::move(parser.options), std::move(parser.error)};

@@ -43,6 +43,11 @@ struct ParsedOptions {
 // keys file is skipped.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
+// The page address's options (--clock and --keys), parsed and refused as parseOptions does
+// but for the comparison of files: the page writes none, and leaving it out keeps the host's
+// file calls out of the page's download.
+ParsedOptions parsePageOptions(const std::vector<std::string>& args);
+
 // The --help text, naming this host's own places (where the settings are kept, which
 // variables of the environment count).
 std::string helpText();

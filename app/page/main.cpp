@@ -50,7 +50,7 @@ void runOnce(const Options& options) {
 // options end the program; otherwise every run's end waits for the player's next, which
 // starts at the intro with the address's clock: its keys replay only the first.
 int main(int argc, char** argv) {
-    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    ParsedOptions parsed = parsePageOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         showEnd(EXIT_USAGE, parsed.error.c_str());
         return EXIT_USAGE;
