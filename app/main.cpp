@@ -16,11 +16,14 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/narration.h"
 #include "platform/png.h"
 #include "platform/recording_platform.h"
+#include "platform/run_clock.h"
 #include "platform/scripted_platform.h"
 #include "platform/settings.h"
 #include "platform/stop_signals.h"
+#include "platform/transcript.h"
 #include "services/machine.h"
 #if VORNHAM_CAPTURE
 #include "platform/capture_platform.h"
@@ -49,37 +52,47 @@ int show(std::string_view text, const char* what) {
     return EXIT_HOST_FAULT;
 }
 
-// The files a run writes as it goes besides shots: the keys (--record) and the pictures
-// (--capture, in builds with the GIF library); null when not asked for.
+// The files a run writes as it goes besides shots: the keys (--record), the pictures
+// (--capture, in builds with the GIF library) and the descriptions (--transcript); null when
+// not asked for.
 struct Keeping {
     std::FILE* record = nullptr;
     GifCapture* capture = nullptr;
     std::string capturePath;
+    std::FILE* transcript = nullptr;
 };
 
 // One run of the game on a back end, through the scripted layer and, when asked for, the
-// capture above it and a recorder above that. A shot or capture that could not be written
-// leaves the caller without a file it asked for: the run then ends with EXIT_HOST_FAULT, on
-// every back end. A capture is timed by the script's time headless, by real time in a window.
+// capture above it and a recorder above that, with the screens described in the transcript.
+// A shot or capture that could not be written leaves the caller without a file it asked for:
+// the run then ends with EXIT_HOST_FAULT, on every back end (a transcript's failed writes are
+// left in its file's error indicator, for main). The capture and the transcript are timed by
+// the script's time headless, by real time in a window.
 int play(Platform& host, const Options& options, const Keeping& keeping) {
-    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine);
+    std::optional<Transcript> transcript;
+    std::optional<Narration> narration;
+    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine,
+                              [&] { if (narration) narration->describeScreen(); });
+    const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); }) : realTimeSinceNow();
+    if (keeping.transcript) narration.emplace(transcript.emplace(transcriptTo(keeping.transcript), clock));
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
     std::optional<CapturingPlatform> capturing;
     if (keeping.capture) {
-        capturing.emplace(scripted, *keeping.capture,
-                          options.headless ? CapturingPlatform::RunClock([&] { return scripted.scriptTime(); })
-                                           : realTimeSinceNow());
+        capturing.emplace(scripted, *keeping.capture, clock);
         top = &*capturing;
     }
 #endif
+    auto runOn = [&](Platform& platform) {
+        Machine machine(platform);
+        if (narration) machine.narrator = &*narration;
+        startProgram(machine);
+    };
     if (keeping.record) {
         RecordingPlatform recorder(*top, recordTo(keeping.record));
-        Machine machine(recorder);
-        startProgram(machine);
+        runOn(recorder);
     } else {
-        Machine machine(*top);
-        startProgram(machine);
+        runOn(*top);
     }
     bool whole = scripted.failures().empty();
 #if VORNHAM_CAPTURE
@@ -175,8 +188,8 @@ int main(int argc, char** argv) {
     const Options& options = parsed.options;
     if (options.help) return show(helpText(), "help");
     if (options.version) return show("vornham " VORNHAM_VERSION "\n", "version");
-    // The recording and the capture are opened before the game starts, so a file that cannot
-    // be written is refused like a bad option.
+    // The recording, the capture and the transcript are opened before the game starts, so a
+    // file that cannot be written is refused like a bad option.
     File record;
     if (!options.recordPath.empty()) {
         record.reset(std::fopen(options.recordPath.c_str(), "wb"));
@@ -185,7 +198,15 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    Keeping keeping{record.get(), nullptr, options.capturePath};
+    File transcript;
+    if (!options.transcriptPath.empty()) {
+        transcript.reset(std::fopen(options.transcriptPath.c_str(), "wb"));
+        if (!transcript) {
+            reportLine("vornham: --transcript: cannot write '" + options.transcriptPath + "'");
+            return EXIT_USAGE;
+        }
+    }
+    Keeping keeping{record.get(), nullptr, options.capturePath, transcript.get()};
 #if VORNHAM_CAPTURE
     File captureFile;
     std::optional<GifCapture> capture;
@@ -209,6 +230,10 @@ int main(int argc, char** argv) {
     int status = run(options, keeping);
     if (record && !closeWhole(std::move(record))) {
         reportLine("vornham: cannot write the recording '" + options.recordPath + "'");
+        return EXIT_HOST_FAULT;
+    }
+    if (transcript && !closeWhole(std::move(transcript))) {
+        reportLine("vornham: cannot write the transcript '" + options.transcriptPath + "'");
         return EXIT_HOST_FAULT;
     }
     return status;

@@ -29,10 +29,3 @@ void CapturingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte
 StreamFacts CapturingPlatform::streams() { return inner_.streams(); }
 
 InputByte CapturingPlatform::readInputByte() { return inner_.readInputByte(); }
-
-CapturingPlatform::RunClock realTimeSinceNow() {
-    const auto start = std::chrono::steady_clock::now();
-    return [start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    };
-}

@@ -4,18 +4,16 @@
 // script and clock make the same file.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <optional>
 
 #include "platform/gif_capture.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
+#include "platform/run_clock.h"
 
 class CapturingPlatform final : public Platform {
 public:
-    // The time from the start of the run; never goes back.
-    using RunClock = std::function<std::chrono::milliseconds()>;
+    using RunClock = ::RunClock;
 
     // Forwards every call to `inner` unchanged. `capture` and `clock` must outlive it.
     CapturingPlatform(Platform& inner, GifCapture& capture, RunClock clock);
@@ -41,6 +39,3 @@ private:
     RunClock clock_;
     std::optional<Picture> last_;  // the picture captured last, so an unchanged one costs a comparison
 };
-
-// Real time since the call, for a run in a window.
-CapturingPlatform::RunClock realTimeSinceNow();

@@ -1,0 +1,25 @@
+// The transcript: timed lines of the descriptions.
+#include "platform/transcript.h"
+
+#include <utility>
+
+TranscriptWriter transcriptTo(std::FILE* file) {
+    return [file](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    };
+}
+
+std::string transcriptTime(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", ms / 60000, ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+Transcript::Transcript(TranscriptWriter write, RunClock clock)
+    : write_(std::move(write)), clock_(std::move(clock)) {}
+
+void Transcript::say(const Description& description) {
+    if (failed_) return;
+    failed_ = !write_(transcriptTime(clock_()) + " " + description.text + "\n");
+}
