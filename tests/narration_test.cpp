@@ -65,6 +65,8 @@ const std::string ROOM_AT_START =
 
 class Screens : public testing::TestWithParam<ScreenCase> {};
 
+}  // namespace
+
 TEST_P(Screens, SayWhatChanged) {
     const ScreenCase& c = GetParam();
     NarratedRun run(c.keys);
@@ -256,6 +258,8 @@ TEST(StepDirection, TheSixteenWindsOfTheSteps) {
     for (const Case& c : cases) EXPECT_EQ(stepDirection(c.column, c.row), c.direction) << c.column << "," << c.row;
 }
 
+namespace {
+
 // Every picture a host was shown, in order.
 struct Shown final : Platform {
     HeadlessPlatform inner;
@@ -286,6 +290,8 @@ std::vector<Picture> picturesOf(std::string_view keys, bool narrated) {
     return host.pictures;
 }
 
+}  // namespace
+
 TEST(Narration, TellingTheScreensChangesNoPicture) {
     const char* keys = "ab,<Enter>c<Enter><Up><Left><Up>b<Right><Right><Left><Left> <Down><Ctrl+C>x";
     std::vector<Picture> told = picturesOf(keys, true);
@@ -294,4 +300,22 @@ TEST(Narration, TellingTheScreensChangesNoPicture) {
     EXPECT_TRUE(told == untold);
 }
 
-}  // namespace
+TEST(DescribeStep, IsTakenAtAWaitWithoutTimeOrKey) {
+    ParsedScript parsed = parseScript("a<describe><DESCRIBE>b");
+    ASSERT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.steps.size(), 4u);
+    EXPECT_TRUE(std::holds_alternative<DescribeStep>(parsed.steps[1]));
+    HeadlessPlatform host;
+    int described = 0;
+    ScriptedPlatform platform(host, {parsed.steps, std::nullopt}, writePicturePng, nullptr, [&] { ++described; });
+    EXPECT_EQ(platform.nextKey(Wait::forever), KeyEvent::character('a'));
+    EXPECT_EQ(described, 0);
+    EXPECT_EQ(platform.nextKey(Wait::forever), KeyEvent::character('b'));
+    EXPECT_EQ(described, 2);
+    EXPECT_EQ(platform.scriptTime(), 2 * SCRIPT_KEY_STEP);
+}
+
+TEST(DescribeStep, DoesNothingWithoutADescriber) {
+    ScriptedMachine run("<describe>x");
+    EXPECT_EQ(run.platform.nextKey(Wait::forever), KeyEvent::character('x'));
+}
