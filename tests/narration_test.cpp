@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/narration.h"
+#include "platform/typing.h"
 #include "services/faults.h"
 
 namespace {
@@ -318,4 +320,23 @@ TEST(DescribeStep, IsTakenAtAWaitWithoutTimeOrKey) {
 TEST(DescribeStep, DoesNothingWithoutADescriber) {
     ScriptedMachine run("<describe>x");
     EXPECT_EQ(run.platform.nextKey(Wait::forever), KeyEvent::character('x'));
+}
+
+// Seeded random keys through the prompt, the room and the briefcase (every kind of key the
+// script can give but x and the break): whatever is said is one line of well-formed UTF-8.
+TEST(Narration, EveryDescriptionOfARandomRunIsOneLineOfText) {
+    const char* const keys[] = {"<Up>", "<Down>", "<Left>", "<Right>", "b", " ", "<Enter>", "<Esc>",
+                                "<Backspace>", "<Home>", "<Ins>", "<Del>", "<Tab>", ",", "\"", "q",
+                                "<code:1>", "<code:200>", "<code:255>", "<F5>", "<describe>"};
+    std::mt19937 random(23);
+    std::string script;
+    for (int i = 0; i < 3000; ++i) script += keys[random() % std::size(keys)];
+    NarratedRun run(script);
+    run.play();
+    EXPECT_GT(run.heard.said.size(), 1000u);
+    for (const Description& d : run.heard.said) {
+        ASSERT_FALSE(d.text.empty());
+        ASSERT_EQ(d.text.find_first_of("\r\n"), std::string::npos) << d.text;
+        for (std::string_view rest = d.text; !rest.empty();) ASSERT_TRUE(takeCodePoint(rest)) << d.text;
+    }
 }
