@@ -1,46 +1,19 @@
-// The transcript: its lines and their times, a whole session played from it alone, and the
-// program's --transcript.
+// The transcript: its lines and their times, and a whole session played from it alone.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/narration.h"
 #include "platform/transcript.h"
-#include "program_runner.h"
+#include "transcript_of.h"
 
 namespace {
-
-constexpr TimeOfDay NOON{12, 0, 0, 0};
-
-TranscriptWriter into(std::string& out) {
-    return [&out](std::string_view text) {
-        out.append(text);
-        return true;
-    };
-}
-
-// The transcript of a headless run of the game under `keys`, timed by the script.
-std::string transcriptOf(std::string_view keys) {
-    HeadlessPlatform host;
-    std::optional<Narration> narration;
-    ScriptedPlatform platform(host, scriptedRun(keys, NOON), writePicturePng, nullptr,
-                              [&] { narration->describeScreen(); });
-    std::string out;
-    Transcript transcript(into(out), [&] { return platform.scriptTime(); });
-    narration.emplace(transcript);
-    Machine m(platform);
-    m.narrator = &*narration;
-    startProgram(m);
-    return out;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -211,43 +184,4 @@ TEST(Transcript, ASessionPlayedUnseenSaysEnoughAtEveryStep) {
     EXPECT_TRUE(lines[at + 1 + std::size(items)].words.starts_with("In the room, facing east"));
     EXPECT_EQ(lines.back().words, "The game is over.");
     EXPECT_EQ(lines.back().ms, keyCount * 250);
-}
-
-TEST(TranscriptRun, TheProgramWritesTheLinesOfARunInProcess) {
-    TempFolder dir;
-    const std::string keys = "hi<Enter><Up><Left><describe>b<Right> x";
-    const std::string path = (dir / "t.txt").string();
-    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", keys, "--transcript", path});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(fileText(path), transcriptOf(keys));
-}
-
-TEST(TranscriptRun, AFileThatCannotBeWrittenIsRefusedBeforeTheGame) {
-    ProgramResult r = runProgram({"--headless", "--keys", "<Enter>x", "--transcript", "/nonexistent/t.txt"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--transcript: cannot write '/nonexistent/t.txt'"), std::string::npos) << r.err;
-}
-
-TEST(TranscriptRun, AFullDiskEndsTheRunWithOne) {
-    ProgramResult r = runProgram({"--headless", "--keys", "<Enter>x", "--transcript", "/dev/full"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write the transcript '/dev/full'"), std::string::npos) << r.err;
-}
-
-TEST(TranscriptRun, TheCommandLineTakesItOnceInAFileOfItsOwn) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* error;
-    };
-    const Case cases[] = {
-        {{"--transcript"}, "--transcript needs a value"},
-        {{"--transcript="}, "--transcript needs a file name"},
-        {{"--transcript", "a", "--transcript", "b"}, "--transcript is given twice"},
-        {{"--transcript", "/tmp/same", "--record", "/tmp/same"}, "are the same file"},
-    };
-    for (const Case& c : cases) {
-        ParsedOptions parsed = parseOptions(c.args);
-        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
-    }
-    EXPECT_EQ(parseOptions({"--transcript", "t.txt"}).options.transcriptPath, "t.txt");
 }
