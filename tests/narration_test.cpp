@@ -14,6 +14,7 @@
 #include "platform/narration.h"
 #include "platform/typing.h"
 #include "services/faults.h"
+#include "test_platforms.h"
 
 namespace {
 
@@ -263,25 +264,18 @@ TEST(StepDirection, TheSixteenWindsOfTheSteps) {
 namespace {
 
 // Every picture a host was shown, in order.
-struct Shown final : Platform {
-    HeadlessPlatform inner;
+struct Shown final : ForwardingPlatform {
+    using ForwardingPlatform::ForwardingPlatform;
     std::vector<Picture> pictures;
     void present(const Picture& picture) override {
         pictures.push_back(picture);
-        inner.present(picture);
+        ForwardingPlatform::present(picture);
     }
-    std::optional<KeyEvent> nextKey(Wait wait) override { return inner.nextKey(wait); }
-    bool quitRequested() override { return inner.quitRequested(); }
-    TimeOfDay timeOfDay() override { return inner.timeOfDay(); }
-    void bell() override { inner.bell(); }
-    void pause(int milliseconds) override { inner.pause(milliseconds); }
-    void writeOutput(std::uint8_t byte) override { inner.writeOutput(byte); }
-    StreamFacts streams() override { return inner.streams(); }
-    InputByte readInputByte() override { return inner.readInputByte(); }
 };
 
 std::vector<Picture> picturesOf(std::string_view keys, bool narrated) {
-    Shown host;
+    HeadlessPlatform headless;
+    Shown host(headless);
     ScriptedPlatform platform(host, scriptedRun(keys, NOON), writePicturePng);
     Heard heard;
     Narration narration(heard);
