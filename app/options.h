@@ -39,9 +39,9 @@ struct ParsedOptions {
 // Refused, each in a line: an unknown option or stray argument, a bad value, an option that
 // takes a value given twice (the last would silently win), --keys with --keys-file, a window
 // option with --headless, and one file named twice among --keys-file, --record, --capture,
-// --transcript and the script's <shot:PATH> steps (compared as files: links and other spellings of one name
-// count; a script may take several shots to one file). A UTF-8 byte-order mark opening a
-// keys file is skipped.
+// --transcript and the script's <shot:PATH> steps (compared as files: links and other
+// spellings of one name count; a script may take several shots to one file). A UTF-8
+// byte-order mark opening a keys file is skipped.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // The --help text, naming this host's own places (where the settings are kept, which
