@@ -138,7 +138,7 @@ void Narration::page(std::span<const std::string_view> rows) {
     line_.clear();
     for (std::string_view row : rows)
         if (std::string said = spokenText(row); !said.empty()) rows_.push_back(std::move(said));
-    for (std::size_t i = 0; i < rows_.size(); ++i) say(rows_[i], i == 0);
+    sayPage();
 }
 
 void Narration::prompt(std::string_view text) {
