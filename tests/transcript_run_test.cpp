@@ -2,6 +2,7 @@
 // be written, and the command line's rules for it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,22 @@ TEST(TranscriptRun, TheCommandLineTakesItOnceInAFileOfItsOwn) {
     }
     EXPECT_EQ(parseOptions({"--transcript", "t.txt"}).options.transcriptPath, "t.txt");
 }
+
+#ifdef VORNHAM_WINDOW
+// In a window the lines carry real time; here on SDL's dummy display. Each line stands after
+// the pauses before it, at the least.
+TEST(TranscriptRun, AWindowRunIsTimedByRealTime) {
+    TempFolder dir;
+    const std::string path = (dir / "t.txt").string();
+    ProgramResult r = runProgram({"--keys", "<pause:300><Enter><pause:300>x", "--transcript", path}, "/dev/null",
+                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string text = fileText(path);
+    std::smatch room, end;
+    ASSERT_TRUE(std::regex_search(text, room, std::regex(R"((\d+):(\d\d)\.(\d\d\d) In the room)"))) << text;
+    ASSERT_TRUE(std::regex_search(text, end, std::regex(R"((\d+):(\d\d)\.(\d\d\d) The game is over\.)"))) << text;
+    auto ms = [](const std::smatch& m) { return std::stoll(m[1]) * 60000 + std::stoll(m[2]) * 1000 + std::stoll(m[3]); };
+    EXPECT_GE(ms(room), 300) << text;
+    EXPECT_GE(ms(end), 600) << text;
+}
+#endif
