@@ -71,8 +71,8 @@ struct Keeping {
 int play(Platform& host, const Options& options, const Keeping& keeping) {
     std::optional<Transcript> transcript;
     std::optional<Narration> narration;
-    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine,
-                              [&] { if (narration) narration->describeScreen(); });
+    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng,
+                              reportLine, [&] { if (narration) narration->describeScreen(); });
     const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); }) : realTimeSinceNow();
     if (keeping.transcript) narration.emplace(transcript.emplace(transcriptTo(keeping.transcript), clock));
     Platform* top = &scripted;

@@ -47,7 +47,8 @@ struct NarratedRun {
 
     explicit NarratedRun(std::string_view keys, HeadlessOptions options = {})
         : host(options),
-          platform(host, scriptedRun(keys, NOON), writePicturePng, nullptr, [this] { narration.describeScreen(); }) {
+          platform(host, scriptedRun(keys, NOON), writePicturePng, nullptr,
+                   [this] { narration.describeScreen(); }) {
         m.narrator = &narration;
     }
     NarratedRun& play() {
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Column 10, row 1. Ahead: against the north wall."}},
         ScreenCase{"AStepThatMovesNothing", "<Enter><Up><Up><Up><Up><Up><Up>",
                    {"No move from column 10, row 1. Ahead: against the north wall."}},
-        ScreenCase{"AKeyThatDoesNothing", "<Enter>q", {"No move from column 10, row 10. Ahead: north wall in 9 cells."}},
+        ScreenCase{"AKeyThatDoesNothing", "<Enter>q",
+                   {"No move from column 10, row 10. Ahead: north wall in 9 cells."}},
         ScreenCase{"WholeOnRequest", "<Enter><Up><describe>",
                    {"Column 10, row 8. Ahead: north wall in 7 cells.",
                     "In the room, facing north, heading 1 of 20, at column 10, row 8 of 20. Ahead: north wall in 7 "
