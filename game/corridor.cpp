@@ -50,6 +50,12 @@ void drawEdges(Machine& m, const CorridorGeometry& g, int ceiling, int floor, in
     drawLine(m, 641, g.bottom + g.rightDrop, g.cornerX, g.bottom, floor);
 }
 
+// The frame's facts for the player who does not see it.
+RoomView roomView(const CorridorState& s) {
+    std::size_t i = static_cast<std::size_t>(s.heading - 1);
+    return {s.heading, static_cast<int>(CORNER_X.size()), s.gridX, s.gridY, GRID_SIZE, STEP_X[i], STEP_Y[i]};
+}
+
 }  // namespace
 
 // A heading the table does not list gives 0, the value the corner's local starts with on
@@ -114,6 +120,7 @@ void runCorridor(Machine& m, const Inventory& inventory) {
     setGraphicsMode(m);
     for (;;) {
         drawCorridorFrame(m, state);
+        if (m.narrator) m.narrator->room(roomView(state));
         KeyString key = waitForKey(m);
         if (stringsEqual(lowerCase(key), KeyString("x"))) endProgram();
         if (stringsEqual(lowerCase(key), KeyString("b"))) runBriefcase(m, inventory);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "game/corridor.h"
@@ -45,17 +46,21 @@ constexpr std::array<std::string_view, 22> INTRO_ROWS = {
     "",
 };
 
-void writeReport(Machine& m, const ProgramEnd& end) {
+constexpr std::string_view BREAK_MESSAGE = "*Break*";
+constexpr std::string_view KEY_PROMPT = "Hit any key to return to system";
+
+// The report's one line: the message, the module and the address of the call.
+std::string reportLine(const ProgramEnd& end) {
     FaultAddress at = faultAddress(end.site);
     char address[10];
     std::snprintf(address, sizeof address, "%04X:%04X", at.segment, at.offset);
+    return std::string(faultMessage(end.fault)) + " in " + "module " + std::string(MODULE_NAME) +
+           " at address " + address;
+}
+
+void writeReport(Machine& m, std::string_view report) {
     consoleWrite(m, LINE_END);
-    consoleWrite(m, faultMessage(end.fault));
-    consoleWrite(m, " in ");
-    consoleWrite(m, "module ");
-    consoleWrite(m, MODULE_NAME);
-    consoleWrite(m, " at address ");
-    consoleWrite(m, address);
+    consoleWrite(m, report);
     consoleWrite(m, LINE_END);
 }
 
@@ -63,7 +68,7 @@ void writeReport(Machine& m, const ProgramEnd& end) {
 // only a key pressed afterwards ends the wait. The key is not echoed.
 void keyPrompt(Machine& m) {
     consoleWrite(m, LINE_END);
-    consoleWrite(m, "Hit any key to return to system");
+    consoleWrite(m, KEY_PROMPT);
     m.platform.pause(100);
     discardQueuedKeys(m);
     std::optional<KeyEvent> key;
@@ -73,12 +78,18 @@ void keyPrompt(Machine& m) {
 
 void endSequence(Machine& m, const ProgramEnd& end) {
     m.faultNumber = end.fault;
-    if (end.fault == FAULT_BREAK)
-        consoleWrite(m, "*Break*");
-    else if (end.fault != 0)
-        writeReport(m, end);
+    std::string message;
+    if (end.fault == FAULT_BREAK) {
+        message = BREAK_MESSAGE;
+        consoleWrite(m, message);
+    } else if (end.fault != 0) {
+        message = reportLine(end);
+        writeReport(m, message);
+    }
     bool console = !m.streams.inputRedirected && !m.streams.outputRedirected;
-    if (m.faultNumber == 0 || !console) return;
+    bool prompts = m.faultNumber != 0 && console;
+    if (m.narrator) m.narrator->ended({end.fault, message, prompts ? KEY_PROMPT : std::string_view()});
+    if (!prompts) return;
     try {
         keyPrompt(m);
     } catch (const ProgramEnd&) {
@@ -119,6 +130,7 @@ void showIntro(Machine& m) {
     clearScreen(m);
     // No colours are set: the page is drawn in attribute 15 on the mode's own black.
     for (std::string_view row : INTRO_ROWS) printText(m, row, true);
+    if (m.narrator) m.narrator->page(INTRO_ROWS);
     // Whatever is typed is discarded; a line the reader refuses (one with a comma) is asked
     // for again with "Redo from start".
     readLine(m, "PRESS ENTER CONTINUE...");

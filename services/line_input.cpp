@@ -21,6 +21,8 @@ constexpr std::size_t TAB_WIDTH = 8;
 constexpr std::uint8_t MARK_OVERWRITE = 219;  // full block
 constexpr std::uint8_t MARK_INSERT = 220;     // lower half block
 
+constexpr std::string_view REDO_FROM_START = "Redo from start";
+
 constexpr std::uint8_t CODE_CARRIAGE_RETURN = 13;
 constexpr std::uint8_t CODE_LINE_FEED = 10;
 
@@ -278,6 +280,10 @@ void toggleMark(Machine& m, const LineEditor& e) {
                       m.screen.foreground, true);
 }
 
+void tellLine(Machine& m, const LineEditor& e) {
+    if (m.narrator) m.narrator->lineEdited(e.text, e.position, e.insertMode);
+}
+
 // Waits for a key with the mark shown, and takes the mark away before anything changes.
 KeyEvent waitWithMark(Machine& m, const LineEditor& e) {
     toggleMark(m, e);
@@ -330,6 +336,7 @@ std::string editLine(Machine& m, std::source_location site) {
                 break;
         }
         showLine(m, d, before, e);
+        tellLine(m, e);
     }
 }
 
@@ -355,6 +362,7 @@ std::string readInputLine(Machine& m, std::source_location site) {
         std::string before = e.text;
         if (!typeCodes(e, std::string(1, static_cast<char>(byte)))) m.platform.bell();
         showLine(m, d, before, e);
+        tellLine(m, e);
     }
 }
 
@@ -368,12 +376,14 @@ std::string readLine(Machine& m, std::string_view prompt, std::source_location s
     for (;;) {
         // Written as it is: no question mark, and not moved to a new row when it does not fit.
         writeCharacters(m, prompt);
+        if (m.narrator) m.narrator->prompt(prompt);
         std::string line =
             m.streams.inputRedirected ? readInputLine(m, site) : editLine(m, site);
         newLine(m);
         if (std::optional<std::string> value = lineValue(line)) return *value;
         newLine(m);
-        writeCharacters(m, "Redo from start");
+        writeCharacters(m, REDO_FROM_START);
+        if (m.narrator) m.narrator->lineRefused(REDO_FROM_START);
         newLine(m);
     }
 }

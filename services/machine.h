@@ -1,12 +1,14 @@
-// One run of the game: the screen, the random generator, the fault number, the start-up notes
-// and the host. Every service and game procedure takes it explicitly; nothing mutable is
-// global, so a test makes a fresh Machine per case and many runs share a process.
+// One run of the game: the screen, the random generator, the fault number, the start-up notes,
+// the host and whoever is told of the screens. Every service and game procedure takes it
+// explicitly; nothing mutable is global, so a test makes a fresh Machine per case and many
+// runs share a process.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/contract/narrator.h"
 #include "platform/contract/platform.h"
 #include "services/screen.h"
 
@@ -31,6 +33,9 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     Platform& platform;
+    // Told of every change of a screen, for a player who does not see it; none by default,
+    // and then nothing is reported.
+    Narrator* narrator = nullptr;
     Screen screen;
     // The 24-bit generator state; only reseedRandom and nextRandom change it.
     std::uint32_t randomState = RANDOM_INITIAL_STATE;

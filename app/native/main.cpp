@@ -17,11 +17,14 @@
 #include "platform/host/files.h"
 #include "platform/host/folders.h"
 #include "platform/host/host.h"
-#include "platform/images/png.h"
-#include "platform/run/recording_platform.h"
-#include "platform/run/scripted_platform.h"
-#include "app/options/settings.h"
 #include "platform/host/stop_signals.h"
+#include "platform/images/png.h"
+#include "platform/run/narration.h"
+#include "platform/run/recording_platform.h"
+#include "platform/run/run_clock.h"
+#include "platform/run/scripted_platform.h"
+#include "platform/run/transcript.h"
+#include "app/options/settings.h"
 #include "services/machine.h"
 #if VORNHAM_CAPTURE
 #include "platform/run/capture_platform.h"
@@ -68,16 +71,26 @@ bool started(PendingFile& file, const std::string& what, const std::string& path
 }
 
 // One run of the game on a back end, through the scripted layer and, when asked for, the
-// capture above it and a recorder above that. Their files are opened only now that the run
-// has started (the back end is there), so a run that never starts leaves the old ones as they
-// were. A shot, capture or recording that could not be written leaves the caller without a
-// file it asked for: the run then ends with EXIT_HOST_FAULT, on every back end; the capture
-// and the recording end the run at once when they fail. A capture is timed by the script's
-// time headless, by real time in a window.
+// capture above it and a recorder above that, with the screens described in the transcript.
+// Their files are opened only now that the run has started (the back end is there), so a run
+// that never starts leaves the old ones as they were. A shot, capture, recording or transcript
+// that could not be written leaves the caller without a file it asked for: the run then ends
+// with EXIT_HOST_FAULT, on every back end; the capture and the recording end the run at once
+// when they fail. The capture and the transcript are timed by the script's time headless, by
+// real time in a window.
 int play(Platform& host, const Options& options) {
     PendingFile record;
     if (!options.recordPath.empty() && !started(record, "recording", options.recordPath)) return EXIT_HOST_FAULT;
-    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng, reportLine);
+    PendingFile transcriptFile;
+    if (!options.transcriptPath.empty() && !started(transcriptFile, "transcript", options.transcriptPath))
+        return EXIT_HOST_FAULT;
+    std::optional<Transcript> transcript;
+    std::optional<Narration> narration;
+    ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng,
+                              reportLine, [&] { if (narration) narration->describeScreen(); });
+    const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); }) : realTimeSinceNow();
+    if (!options.transcriptPath.empty())
+        narration.emplace(transcript.emplace(transcriptTo(transcriptFile), clock));
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
     PendingFile captureFile;
@@ -88,25 +101,27 @@ int play(Platform& host, const Options& options) {
         capture.emplace([&captureFile](std::string_view bytes) {
             return bytes.empty() ? captureFile.flush() : captureFile.write(bytes);
         });
-        capturing.emplace(scripted, *capture,
-                          options.headless ? CapturingPlatform::RunClock([&] { return scripted.scriptTime(); })
-                                           : realTimeSinceNow());
+        capturing.emplace(scripted, *capture, clock);
         top = &*capturing;
     }
 #endif
+    auto runOn = [&](Platform& platform) {
+        Machine machine(platform);
+        if (narration) machine.narrator = &*narration;
+        startProgram(machine);
+    };
     if (!options.recordPath.empty()) {
         RecordingPlatform recorder(*top, recordTo(record));
-        Machine machine(recorder);
-        startProgram(machine);
+        runOn(recorder);
     } else {
-        Machine machine(*top);
-        startProgram(machine);
+        runOn(*top);
     }
     bool whole = scripted.failures().empty();
 #if VORNHAM_CAPTURE
     if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish())) whole = false;
 #endif
     if (!options.recordPath.empty() && !keptWhole(record, "recording", options.recordPath)) whole = false;
+    if (transcript && !keptWhole(transcriptFile, "transcript", options.transcriptPath)) whole = false;
     return whole ? 0 : EXIT_HOST_FAULT;
 }
 
@@ -200,9 +215,11 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 #endif
-    // A recording or capture that could not be written is refused like a bad option, found
-    // out without opening it: nothing is opened for writing before the run has started.
-    for (const auto& [option, path] : {std::pair{"--record", &options.recordPath}, {"--capture", &options.capturePath}}) {
+    // A recording, capture or transcript that could not be written is refused like a bad
+    // option, found out without opening it: nothing is opened for writing before the run has
+    // started.
+    for (const auto& [option, path] : {std::pair{"--record", &options.recordPath}, {"--capture", &options.capturePath},
+                                       {"--transcript", &options.transcriptPath}}) {
         const std::string why = path->empty() ? std::string() : whyNotWritable(*path);
         if (why.empty()) continue;
         reportLine("vornham: " + std::string(option) + ": cannot write '" + *path + "': " + why);

@@ -33,8 +33,8 @@ struct Parser {
     std::set<std::string> given;           // the names of the options given so far
 
     static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
-    static constexpr std::array<const char*, 7> withValue = {"--keys", "--keys-file", "--clock", "--scale",
-                                                             "--shot-dir", "--record", "--capture"};
+    static constexpr std::array<const char*, 8> withValue = {"--keys", "--keys-file", "--clock", "--scale",
+                                                             "--shot-dir", "--record", "--capture", "--transcript"};
 
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
@@ -148,6 +148,13 @@ struct Parser {
             options.capturePath = *v;
             return true;
         }
+        if (name == "--transcript") {
+            auto v = value(name, inline_);
+            if (!v) return false;
+            if (v->empty()) return fail("--transcript needs a file name");
+            options.transcriptPath = *v;
+            return true;
+        }
         if (name == "--record") {
             auto v = value(name, inline_);
             if (!v) return false;
@@ -180,6 +187,8 @@ struct Parser {
             files.push_back({options.recordPath, "--record '" + options.recordPath + "'"});
         if (!options.capturePath.empty())
             files.push_back({options.capturePath, "--capture '" + options.capturePath + "'"});
+        if (!options.transcriptPath.empty())
+            files.push_back({options.transcriptPath, "--transcript '" + options.transcriptPath + "'"});
         for (const ScriptStep& step : options.script)
             if (const auto* shot = std::get_if<ShotStep>(&step))
                 files.push_back({shot->path, "<shot:" + shot->path + ">", true});
@@ -294,10 +303,13 @@ Options:
                         FILE as an animated GIF: real time in a window; headless, each key
                         takes 250 ms and each <pause:MS> its MS, so that the same keys and
                         --clock make the same file
+  --transcript FILE     write what each screen shows, and each change to it, in words to
+                        FILE, a line each after the run's time (as --capture times it), for
+                        braille displays, terminals and tests
   --help, -h            show this help and exit
   --version             show the version and exit
-Each option is given once; the files of --keys-file, --record, --capture and the
-script's shots are each a file of its own.
+Each option is given once; the files of --keys-file, --record, --capture, --transcript
+and the script's shots are each a file of its own.
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
 Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
@@ -316,6 +328,7 @@ tabs and CR are ignored; names are case-insensitive:
   <scan:N>              a key reported as code 0 plus scan code N (0-255)
   <shot:PATH>           save the screen as it stands now to PATH as an indexed PNG
   <pause:MS>            wait MS milliseconds with nothing pressed
+  <describe>            say the whole screen again in the transcript
 Each step is taken when the game waits for a key with nothing queued. Headless, the game
 ends as x ends it when the script is used up; in a window the keyboard takes over.
 
@@ -333,11 +346,11 @@ Exit status:
   0  the game ended: by x, at the end of a redirected standard input, after a fault
      report, or by a break
   1  no window could be opened, or something asked for could not be written: a shot,
-     the recording, the capture, the help or the version; a capture or recording that
-     can no longer be written ends the run at once. A file that could not be written is
-     left as it was (or not made at all), never in part.
-  2  a bad option, script or clock, or a --record or --capture file that cannot be
-     written; the game did not start
+     the recording, the capture, the transcript, the help or the version; a capture or
+     recording that can no longer be written ends the run at once. A file that could not
+     be written is left as it was (or not made at all), never in part.
+  2  a bad option, script or clock, or a --record, --capture or --transcript file that
+     cannot be written; the game did not start
   128+N  a signal numbered N ended the run (129 for HUP, 130 for INT, 131 for QUIT, 143
      for TERM), as closing the window ends it: the capture and the recording are
      finished and kept. SIGPIPE and SIGXFSZ do not end the run; a write they would stop

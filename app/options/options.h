@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> shotDir;  // nullopt: the remembered folder, or the current one
     std::string recordPath;   // empty: the keys are not recorded
     std::string capturePath;  // empty: no capture
+    std::string transcriptPath;  // empty: the screens are not described
     bool help = false;
     bool version = false;
 };
@@ -37,10 +38,10 @@ struct ParsedOptions {
 
 // Refused, each in a line: an unknown option or stray argument, a bad value, an option that
 // takes a value given twice (the last would silently win), --keys with --keys-file, a window
-// option with --headless, and one file named twice among --keys-file, --record, --capture and
-// the script's <shot:PATH> steps (compared as files: links and other spellings of one name
-// count; a script may take several shots to one file). A UTF-8 byte-order mark opening a
-// keys file is skipped.
+// option with --headless, and one file named twice among --keys-file, --record, --capture,
+// --transcript and the script's <shot:PATH> steps (compared as files: links and other
+// spellings of one name count; a script may take several shots to one file). A UTF-8
+// byte-order mark opening a keys file is skipped.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // The page address's options (--clock and --keys), parsed and refused as parseOptions does

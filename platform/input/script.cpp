@@ -76,6 +76,7 @@ Token tokenOf(std::string_view inside) {
         if (inside.size() == 5) return {std::nullopt, "<shot:PATH> needs a path"};
         return {ShotStep{std::string(inside.substr(5))}, {}};
     }
+    if (lower == "describe") return {DescribeStep{}, {}};
     if (lower.starts_with("pause:")) {
         auto n = numberIn(inside.substr(6), 0, 3600000);
         if (!n) return {std::nullopt, "<pause:MS> needs MS from 0 to 3600000"};

@@ -17,7 +17,9 @@ struct ShotStep {
 struct PauseStep {
     int milliseconds = 0;
 };
-using ScriptStep = std::variant<KeyEvent, ShotStep, PauseStep>;
+// Say the whole screen again, as the key that repeats it does.
+struct DescribeStep {};
+using ScriptStep = std::variant<KeyEvent, ShotStep, PauseStep, DescribeStep>;
 
 struct ScriptError {
     std::size_t offset = 0;  // byte offset in the script where the bad token starts
@@ -31,7 +33,7 @@ struct ParsedScript {
 
 // A printable ASCII character other than '<' is that key (space: the Space bar); newlines,
 // tabs and CR are ignored; <lt>, <Enter>, <Ctrl+K>, <Alt+K>, <Shift+K>, <Ctrl+Break>,
-// <code:N>, <scan:N>, <shot:PATH>, <pause:MS>; names case-insensitive; a space after a
+// <code:N>, <scan:N>, <shot:PATH>, <pause:MS>, <describe>; names case-insensitive; a space after a
 // modifier reads as its "+" (<Ctrl Break> is <Ctrl+Break>). A fault names the offset of the
 // token or character and, for a character that is no key, how to write the key meant.
 ParsedScript parseScript(std::string_view script);

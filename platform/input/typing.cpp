@@ -1,4 +1,4 @@
-// Alt + keypad codes and UTF-8 decoding for the back ends with a keyboard.
+// Alt + keypad codes and UTF-8 for the back ends with a keyboard.
 #include "platform/input/typing.h"
 
 void AltCode::digit(int value) {
@@ -34,4 +34,17 @@ std::optional<char32_t> singleCodePoint(std::string_view text) {
     std::optional<char32_t> cp = takeCodePoint(text);
     if (!text.empty()) return std::nullopt;
     return cp;
+}
+
+void appendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | c >> 6));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xE0 | c >> 12));
+        text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
 }

@@ -1,10 +1,12 @@
 // Host-free pieces of reading a keyboard, shared by the windows and the page: the PC's
-// Alt + numeric keypad codes, the decoding of the UTF-8 text a host reports as typed, and
-// what a key asks of a window that keeps some keys for itself.
+// Alt + numeric keypad codes, the decoding of the UTF-8 text a host reports as typed (and the
+// encoding of what is shown back), and what a key asks of a window that keeps some keys for
+// itself.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/contract/platform.h"
@@ -43,3 +45,7 @@ std::optional<char32_t> takeCodePoint(std::string_view& text);
 
 // The one code point `text` holds, if it holds exactly one, well formed.
 std::optional<char32_t> singleCodePoint(std::string_view text);
+
+// Appends code point `c` (below 0x10000, as every character of code page 437 is) to `text` in
+// UTF-8.
+void appendUtf8(std::string& text, char32_t c);

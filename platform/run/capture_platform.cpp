@@ -33,10 +33,3 @@ StreamFacts CapturingPlatform::streams() { return inner_.streams(); }
 InputByte CapturingPlatform::readInputByte() {
     return capture_.failed() ? InputByte::quitRun() : inner_.readInputByte();
 }
-
-CapturingPlatform::RunClock realTimeSinceNow() {
-    const auto start = std::chrono::steady_clock::now();
-    return [start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    };
-}

@@ -4,18 +4,16 @@
 // script and clock make the same file.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <optional>
 
 #include "platform/images/gif_capture.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/run/run_clock.h"
 
 class CapturingPlatform final : public Platform {
 public:
-    // The time from the start of the run; never goes back.
-    using RunClock = std::function<std::chrono::milliseconds()>;
+    using RunClock = ::RunClock;
 
     // Forwards every call to `inner` unchanged, until the capture fails: the file can then no
     // longer be whole and the run ends at once (every wait and quitRequested say quit).
@@ -43,6 +41,3 @@ private:
     RunClock clock_;
     std::optional<Picture> last_;  // the picture captured last, so an unchanged one costs a comparison
 };
-
-// Real time since the call, for a run in a window.
-CapturingPlatform::RunClock realTimeSinceNow();

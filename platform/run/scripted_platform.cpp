@@ -5,8 +5,12 @@
 #include <variant>
 
 ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                                   LineReport report)
-    : host_(host), run_(std::move(run)), writeShot_(writeShot), report_(report) {}
+                                   LineReport report, ScreenDescriber describe)
+    : host_(host),
+      run_(std::move(run)),
+      writeShot_(writeShot),
+      report_(report),
+      describe_(std::move(describe)) {}
 
 void ScriptedPlatform::present(const Picture& picture) {
     if (shown_ && *shown_ == picture) return;
@@ -31,7 +35,8 @@ std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
             pause(pauseStep->milliseconds);
             return std::nullopt;
         }
-        takeShot(std::get<ShotStep>(step).path);
+        if (const auto* shot = std::get_if<ShotStep>(&step)) takeShot(shot->path);
+        else if (describe_) describe_();
     }
     return host_.nextKey(wait);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ using ShotWriter = std::string (*)(const Picture& picture, const std::string& pa
 // Says one line (without its newline) to the person running the program. (A function rather
 // than a stream: the page's build has no C++ streams, which would be a large part of it.)
 using LineReport = void (*)(const std::string& line);
+// Says the whole screen again in the run's descriptions, for a <describe> step.
+using ScreenDescriber = std::function<void()>;
 
 // Wraps a back end (the host). A script step is taken only when the game waits with nothing
 // queued, so each shot shows the screen the keys before it produced; before each step the
@@ -42,9 +45,10 @@ using LineReport = void (*)(const std::string& line);
 class ScriptedPlatform final : public Platform {
 public:
     // Shots that cannot be written are kept in failures() and, when `report` is given, said
-    // there at once in a line "vornham: cannot write PATH: WHY".
+    // there at once in a line "vornham: cannot write PATH: WHY". A <describe> step calls
+    // `describe`, and does nothing without one.
     ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                     LineReport report = nullptr);
+                     LineReport report = nullptr, ScreenDescriber describe = nullptr);
     ScriptedPlatform(const ScriptedPlatform&) = delete;
     ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
@@ -81,6 +85,7 @@ private:
     ScriptedRun run_;
     ShotWriter writeShot_;
     LineReport report_;
+    ScreenDescriber describe_;
     std::size_t nextStep_ = 0;
     std::chrono::milliseconds scriptTime_{0};
     // The picture passed on last; none before the first.

@@ -11,6 +11,7 @@
 
 #include "platform/display/frame.h"
 #include "platform/input/keymap.h"
+#include "platform/input/typing.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ EM_JS(void, beep, (), { vornhamPage.bell(); });
 EM_JS(void, logLine, (const char* text), { console.log(UTF8ToString(text)); });
 EM_JS(void, noteScriptEnded, (), { vornhamPage.facts.scriptEnded = true; });
 // clang-format on
-
-void appendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | c >> 6));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xE0 | c >> 12));
-        text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 }  // namespace
 
