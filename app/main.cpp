@@ -72,7 +72,8 @@ bool started(PendingFile& file, const std::string& what, const std::string& path
 // has started (the back end is there), so a run that never starts leaves the old ones as they
 // were. A shot, capture or recording that could not be written leaves the caller without a
 // file it asked for: the run then ends with EXIT_HOST_FAULT, on every back end; the capture
-// and the recording end the run at once when they fail. A capture is timed by the script's
+// and the recording end the run at once when they fail. So does a replay whose picture fails
+// one of its script's checks (the scripted layer has said which, in a line). A capture is timed by the script's
 // time headless, by real time in a window.
 int play(Platform& host, const Options& options) {
     PendingFile record;
@@ -95,14 +96,17 @@ int play(Platform& host, const Options& options) {
     }
 #endif
     if (!options.recordPath.empty()) {
-        RecordingPlatform recorder(*top, recordTo(record));
+        // The header names the clock the run starts at, which is what its replay needs.
+        const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, VORNHAM_VERSION, scripted.timeOfDay()};
+        RecordingPlatform recorder(*top, recordTo(record), {header, true});
         Machine machine(recorder);
         startProgram(machine);
     } else {
         Machine machine(*top);
         startProgram(machine);
     }
-    bool whole = scripted.failures().empty();
+    scripted.finish();
+    bool whole = scripted.failures().empty() && scripted.mismatch().empty();
 #if VORNHAM_CAPTURE
     if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish())) whole = false;
 #endif
