@@ -39,7 +39,7 @@ RecordingPlatform::~RecordingPlatform() {
 std::uint64_t RecordingPlatform::checkNow() const { return pictureCheck(shown_); }
 
 void RecordingPlatform::present(const Picture& picture) {
-    if (form_.checks) shown_ = picture;
+    shown_ = picture;
     inner_.present(picture);
 }
 

@@ -131,10 +131,11 @@ const vornhamControls = {
     this.padsLast = {buttons, x, y, deadline};
   },
 
-  // The run so far as a link: its keys from the start at the clock reading it started with.
+  // The run so far as a link: its keys from the start at the clock reading it started with,
+  // and the check of the picture they lead to.
   // (The line breaks of the recording are for reading; the notation ignores them.)
   link() {
-    const params = new URLSearchParams({clock: this.clock, keys: this.keys.replace(/\n/g, '')});
+    const params = new URLSearchParams({clock: this.clock, keys: this.keys.replace(/\n/g, ''), check: vornhamPage.check()});
     return `${location.origin}${location.pathname}?${params}`;
   },
 

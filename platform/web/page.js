@@ -14,6 +14,11 @@ Module['arguments'] = (() => {
   for (const name of ['clock', 'keys']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
+  // A link's check is held against the picture shown once its keys are used up.
+  if (params.has('check')) {
+    if (!params.has('keys')) args.push('--keys', '');
+    args[args.length - 1] += `<check:${params.get('check')}>`;
+  }
   return args;
 })();
 
@@ -22,7 +27,9 @@ const vornhamPage = {
   status: document.getElementById('status'),
   wakeUp: null,
   audio: null,
-  facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null},
+  facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null, mismatch: null},
+  recorder: 0,      // the run's recorder, 0 once the run is over
+  checkTaken: '',   // the check of the picture shown, as the recorder last gave it
 
   showFrame(heap, address) {
     const pixels = new Uint8ClampedArray(heap.buffer, address, this.canvas.width * this.canvas.height * 4);
@@ -87,6 +94,16 @@ const vornhamPage = {
   },
   keysTaken(notation) {
     vornhamControls.keys += notation;
+  },
+  // The check of the picture shown now (16 hexadecimal digits), for the link.
+  check() {
+    if (this.recorder) Module._vornham_check(this.recorder);
+    return this.checkTaken.slice('<check:'.length, -1);
+  },
+  // A link's check failed: said under the picture and kept for the tests.
+  mismatch(line) {
+    this.facts.mismatch = line;
+    this.say(line.replace(/^vornham: /, ''));
   },
 
   // The run's PageControls (0 once the run is over), the line for a pad's first use, a
