@@ -1,4 +1,5 @@
-// The recording decorator: keys go through untouched and are written down on the way.
+// The recording decorator: keys go through untouched and are written down on the way, with
+// the header and the pictures' checks.
 #include "platform/recording_platform.h"
 
 #include <string>

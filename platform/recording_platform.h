@@ -33,9 +33,9 @@ struct RecordingForm {
 
 // Forwards every call to the wrapped back end unchanged and writes the notation of each key
 // event that nextKey hands out (keys of a script included, quit events not), with the header
-// and checks its form asks for. Once a write has
-// failed the recording can no longer be whole, and the run ends at once: the key that could
-// not be written is not handed out, and from then on every wait and quitRequested say quit.
+// and checks its form asks for. Once a write has failed the recording can no longer be whole,
+// and the run ends at once: the key that could not be written is not handed out, and from
+// then on every wait and quitRequested say quit.
 class RecordingPlatform final : public Platform {
 public:
     RecordingPlatform(Platform& inner, RecordWriter write, RecordingForm form = {});
