@@ -336,9 +336,9 @@ TEST(HostFaults, AStandardStreamClosedAtTheStartIsNeverOneOfTheRunsFiles) {
         const char* keys;
         const char* recording;
     } cases[] = {
-        {"output", STDOUT_FILENO, "ab<Ctrl+Break>", "ab<Ctrl+Break>\n"},
-        {"error", STDERR_FILENO, "<Enter><shot:/nonexistent/dir/a.png><Up>x", "<Enter>\n<Up>x\n"},
-        {"input", STDIN_FILENO, "<Enter><Up>x", "<Enter>\n<Up>x\n"},
+        {"output", STDOUT_FILENO, "ab<Ctrl+Break>", "ab<Ctrl+Break>"},
+        {"error", STDERR_FILENO, "<Enter><shot:/nonexistent/dir/a.png><Up>x", "<Enter><Up>x"},
+        {"input", STDIN_FILENO, "<Enter><Up>x", "<Enter><Up>x"},
     };
     for (const auto& c : cases) {
         std::string recorded[2], captured[2];
@@ -356,7 +356,7 @@ TEST(HostFaults, AStandardStreamClosedAtTheStartIsNeverOneOfTheRunsFiles) {
             recorded[closing] = fileText(dir / "r.txt");
             captured[closing] = fileText(dir / "c.gif");
         }
-        EXPECT_EQ(recorded[1], c.recording) << "standard " << c.stream << " closed";
+        EXPECT_EQ(recordedKeys(recorded[1]), c.recording) << "standard " << c.stream << " closed";
         EXPECT_EQ(recorded[1], recorded[0]) << "standard " << c.stream << " closed";
         EXPECT_EQ(captured[1], captured[0]) << "standard " << c.stream << " closed";
         EXPECT_EQ(status[1], status[0]) << "standard " << c.stream << " closed";
@@ -535,7 +535,7 @@ TEST(HostFaults, AFileThatRunsOutOfRoomIsLeftAsItWasAndNoPartOfItIsWritten) {
             if (fs::exists(free / "r.txt")) {
                 // The keys up to the failure, recorded whole: fewer than the script's.
                 const std::string recorded = fileText(free / "r.txt");
-                EXPECT_EQ(recorded.rfind("<Enter>\n", 0), 0u) << what << ": " << recorded;
+                EXPECT_EQ(recordedKeys(recorded).rfind("<Enter>", 0), 0u) << what << ": " << recorded;
                 EXPECT_EQ(recorded.find('x'), std::string::npos) << what << ": the run went on: " << recorded;
             }
         }
@@ -618,7 +618,7 @@ TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
         if (c.status != 128 + c.signal) kill(child, SIGTERM);
         const Ended ended = waitFor(child, std::chrono::seconds(10));
         EXPECT_EQ(ended.status, c.status) << "signal " << c.signal << ": " << ended.how;
-        EXPECT_EQ(fileText(dir / "r.txt"), "<Enter>\n<Up>\n") << "signal " << c.signal;
+        EXPECT_EQ(recordedKeys(fileText(dir / "r.txt")), "<Enter><Up>") << "signal " << c.signal;
 #if VORNHAM_CAPTURE
         EXPECT_TRUE(isWholeGif(fileText(dir / "c.gif"))) << "signal " << c.signal;
         EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"c.gif", "here.png", "r.txt"})) << "signal " << c.signal;

@@ -6,14 +6,27 @@
 
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/input/script.h"
 #include "temp_folder.h"
 
 inline std::string shellQuoted(const std::string& arg) {
     std::string q = "'";
     for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
+}
+
+// The keys of a recording in the key notation, without its header, checks and line breaks;
+// "unreadable" when it is no script.
+inline std::string recordedKeys(const std::string& recording) {
+    const ParsedScript parsed = parseScript(recording);
+    if (parsed.error) return "unreadable";
+    std::string keys;
+    for (const ScriptStep& step : parsed.steps)
+        if (const auto* key = std::get_if<KeyEvent>(&step)) keys += notationOf(*key);
+    return keys;
 }
 
 struct ProgramResult {

@@ -9,6 +9,7 @@
 
 #include "app/options/options.h"
 #include "machine_fixture.h"
+#include "platform/run/picture_check.h"
 #include "platform/run/recording_platform.h"
 #include "platform/input/script.h"
 #include "program_runner.h"
@@ -166,6 +167,81 @@ TEST(RecordingPlatform, ForwardsEverythingElse) {
     EXPECT_EQ(inner.host.output(), "!");
     // Bytes of a redirected input are not keys of the queue and are not written.
     EXPECT_EQ(out, "");
+}
+
+// A picture that differs from every other one made with another `seed`.
+Picture pictureOf(std::uint8_t seed) {
+    Picture p;
+    p.raster[seed] = 1;
+    p.borderColor = seed;
+    return p;
+}
+
+TEST(RecordingPlatform, AFormWithChecksOpensWithItsHeaderAndChecksEverySixteenKeys) {
+    std::string keys;
+    for (int i = 0; i < 20; ++i) keys += "<Up>";
+    ScriptedMachine inner(keys);
+    std::string out;
+    const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, "9.8.7", TimeOfDay{1, 2, 3, 4}};
+    {
+        RecordingPlatform recorder(inner.platform, into(out), {header, true});
+        for (int key = 1; key <= 20; ++key) {
+            recorder.present(pictureOf(static_cast<std::uint8_t>(key)));
+            // A poll does not show the screen: no check is written at one.
+            EXPECT_FALSE(recorder.nextKey(Wait::no));
+            ASSERT_EQ(recorder.nextKey(Wait::briefly), KeyEvent::extended(72));
+        }
+        recorder.present(pictureOf(21));
+        // The picture the 16 keys made is the one shown at the wait for the 17th.
+        EXPECT_EQ(out.find(checkNotation(pictureCheck(pictureOf(16)))), std::string::npos);
+    }
+    std::string expected = headerNotation(header) + "\n";
+    for (int key = 0; key < 16; ++key) expected += "<Up>";
+    expected += checkNotation(pictureCheck(pictureOf(17)));
+    expected.insert(expected.find("<check"), "\n");  // past 72 columns
+    expected += "<Up><Up><Up><Up>\n" + checkNotation(pictureCheck(pictureOf(21))) + "\n";
+    EXPECT_EQ(out, expected);
+    const ParsedScript parsed = parseScript(out);
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    EXPECT_EQ(parsed.steps.size(), 22u);
+}
+
+TEST(RecordingPlatform, TheLastCheckIsNotWrittenTwice) {
+    std::string keys;
+    for (int i = 0; i < 16; ++i) keys += "a";
+    ScriptedMachine inner(keys);
+    std::string out;
+    {
+        RecordingPlatform recorder(inner.platform, into(out), {std::nullopt, true});
+        recorder.present(pictureOf(3));
+        drain(recorder);
+    }
+    // The check point at the wait that ended the run is that of the last picture.
+    EXPECT_EQ(out, keys + checkNotation(pictureCheck(pictureOf(3))) + "\n");
+}
+
+// The check is fixed for good: recordings of every version carry it.
+TEST(PictureCheck, IsFnv1aOfRasterPaletteAndBorder) {
+    // Worked out apart from the program: FNV-1a over 224000 zero bytes, the default palette
+    // and a border of 0.
+    EXPECT_EQ(pictureCheck(Picture{}), 0x37fe7156eec33e01u) << "a blank screen in the default palette";
+    Picture other;
+    other.palette[15] = 0;
+    EXPECT_NE(pictureCheck(other), pictureCheck(Picture{}));
+    other = Picture{};
+    other.borderColor = 1;
+    EXPECT_NE(pictureCheck(other), pictureCheck(Picture{}));
+    other = Picture{};
+    other.at(639, 349) = 15;
+    EXPECT_NE(pictureCheck(other), pictureCheck(Picture{}));
+}
+
+TEST(RecordingPlatform, AHeaderThatCannotBeWrittenEndsTheRunAtOnce) {
+    ScriptedMachine inner("ab");
+    RecordingPlatform recorder(inner.platform, [](std::string_view) { return false; },
+                               {RecordingHeader{RecordingHeader::RECORDING_FORMAT, "1", {}}, true});
+    EXPECT_TRUE(recorder.failed());
+    EXPECT_EQ(recorder.nextKey(Wait::briefly), KeyEvent::quitRun());
 }
 
 TEST(CommandLine, RecordTakesAFile) {

@@ -361,3 +361,80 @@ TEST(CommandLine, TheHelpNamesThisHostsOwnPlaces) {
     for (const std::string& text : named) EXPECT_NE(help.find(text), std::string::npos) << text;
     for (const std::string& text : absent) EXPECT_EQ(help.find(text), std::string::npos) << text;
 }
+
+TEST(KeyNotation, ARecordingsHeaderAndChecksReadBack) {
+    const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, "1.2.3", TimeOfDay{9, 5, 7, 3}};
+    EXPECT_EQ(headerNotation(header), "<recording:2 vornham:1.2.3 clock:09:05:07.03>");
+    EXPECT_EQ(checkNotation(0x0123456789abcdefu), "<check:0123456789abcdef>");
+    const ParsedScript parsed = parseScript(headerNotation(header) + "\na" + checkNotation(0xfedcba9876543210u) +
+                                            "<CHECK:00000000000000FF>");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    ASSERT_TRUE(parsed.header);
+    EXPECT_EQ(parsed.header->version, "1.2.3");
+    EXPECT_EQ(clockNotation(parsed.header->clock), "09:05:07.03");
+    ASSERT_EQ(parsed.steps.size(), 3u);
+    EXPECT_EQ(std::get<KeyEvent>(parsed.steps[0]), KeyEvent::character('a'));
+    EXPECT_EQ(std::get<CheckStep>(parsed.steps[1]).check, 0xfedcba9876543210u);
+    EXPECT_EQ(std::get<CheckStep>(parsed.steps[2]).check, 0xffu);
+    // A plain script has no header.
+    EXPECT_FALSE(parseScript("<Enter>x").header);
+}
+
+TEST(KeyNotation, AHeaderOrCheckThatCannotBeTakenIsRefused) {
+    struct Case {
+        const char* script;
+        std::size_t offset;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"<recording:3 vornham:9.0.0 clock:12:00:00.00>", 0, "format 3 (this version reads format 2)"},
+        {"<recording:x vornham:1 clock:12:00:00.00>", 0, "format is not a number"},
+        {"<recording:2 vornham:1.0.0 clock:25:00:00.00>", 0, "clock '25:00:00.00'"},
+        {"<recording:2 vornham:1.0.0>", 0, "needs vornham:VERSION and clock"},
+        {"<recording:2 vornham:1.0.0 clock:12:00:00.00 colour:red>", 0, "'colour:red'"},
+        {"<recording:2 vornham:1 vornham:2 clock:12:00:00.00>", 0, "'vornham:2'"},
+        {"<recording:2 vornham:1.0.0 clock:12:00:00.00", 0, "without '>'"},
+        // Only the very start of a script is a header.
+        {"a<recording:2 vornham:1.0.0 clock:12:00:00.00>", 1, "only opens its file"},
+        {"<check:12345>", 0, "16 hexadecimal digits"},
+        {"ab<check:0123456789abcdeg>", 2, "16 hexadecimal digits"},
+        {"<check:-123456789abcdef>", 0, "16 hexadecimal digits"},
+    };
+    for (const Case& c : cases) {
+        const ParsedScript parsed = parseScript(c.script);
+        ASSERT_TRUE(parsed.error) << c.script;
+        EXPECT_EQ(parsed.error->offset, c.offset) << c.script;
+        EXPECT_NE(parsed.error->message.find(c.says), std::string::npos) << c.script << ": " << parsed.error->message;
+    }
+}
+
+TEST(CommandLine, ARecordingPlaysAtItsOwnClock) {
+    TempFolder dir;
+    const fs::path file = dir / "session.keys";
+    writeFile(file, "<recording:2 vornham:1.0.0 clock:07:08:09.10>\n<Enter>x\n");
+    const std::string path = file.string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // empty: taken, at the recording's clock
+    };
+    const Case cases[] = {
+        {{"--keys-file", path}, ""},
+        {{"--clock", "07:08:09.10", "--keys-file", path}, ""},
+        {{"--keys-file", path, "--clock", "07:08:09.10"}, ""},
+        {{"--clock", "12:00:00.00", "--keys-file", path},
+         "--clock 12:00:00.00 is not the clock 07:08:09.10 that '"},
+        {{"--keys-file", path, "--clock", "12:00:00.00"}, "was recorded at; leave --clock out"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parseOptions(c.args);
+        if (*c.error) {
+            EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+            continue;
+        }
+        EXPECT_EQ(parsed.error, "");
+        ASSERT_TRUE(parsed.options.clock);
+        EXPECT_EQ(clockNotation(*parsed.options.clock), "07:08:09.10");
+    }
+    // A plain script takes the clock given, or none.
+    EXPECT_FALSE(parseOptions({"--keys", "<Enter>x"}).options.clock);
+}

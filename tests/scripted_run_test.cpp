@@ -19,6 +19,7 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/run/picture_check.h"
 #include "platform/images/png.h"
 #include "platform/run/scripted_platform.h"
 #include "temp_folder.h"
@@ -378,4 +379,70 @@ TEST(ScriptTime, AStepPerKeyAndThePausesAsWritten) {
     // The wait that ends the run takes a step too, so that the last picture stands one.
     EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::quitRun());
     EXPECT_EQ(scripted.scriptTime(), 3 * SCRIPT_KEY_STEP + std::chrono::milliseconds(400));
+}
+
+namespace {
+
+// A picture of its own for each `seed`.
+Picture seeded(std::uint8_t seed) {
+    Picture p;
+    p.raster[1000] = seed;
+    return p;
+}
+
+std::string noShot(const Picture&, const std::string&) { return {}; }
+
+}  // namespace
+
+// A check step is held against the picture shown when it is taken (the wait after the key
+// before it); the first that fails is kept, naming that key (the program's tests see it said).
+TEST(ScriptChecks, TheFirstCheckThatFailsNamesTheKeyAfterWhichItDid) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> shownAfterEachKey;  // seeds: the picture each key leads to
+        const char* mismatch;
+    };
+    // The script: <check:(seed 0)>a<check:(seed 1)><Up><check:(seed 2)>, then the end.
+    const Case cases[] = {
+        {"every picture as checked", {1, 2}, ""},
+        {"a picture after the second key", {1, 9}, "the picture after key 2 (<Up>) is not the one recorded"},
+        {"both pictures, the first named", {7, 9}, "the picture after key 1 (a) is not the one recorded"},
+    };
+    for (const Case& c : cases) {
+        NullPlatform host;
+        ScriptedRun run;
+        run.script = {CheckStep{pictureCheck(seeded(0))}, KeyEvent::character('a'), CheckStep{pictureCheck(seeded(1))},
+                      KeyEvent::extended(72), CheckStep{pictureCheck(seeded(2))}};
+        ScriptedPlatform scripted(host, run, noShot);
+        scripted.present(seeded(0));
+        EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::character('a')) << c.name;
+        scripted.present(seeded(c.shownAfterEachKey[0]));
+        EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::extended(72)) << c.name;
+        scripted.present(seeded(c.shownAfterEachKey[1]));
+        EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::quitRun()) << c.name;
+        scripted.finish();
+        EXPECT_EQ(scripted.mismatch(), c.mismatch) << c.name;
+    }
+}
+
+// A run that ends without another wait (x, say) leaves its last check, which is held against
+// the last picture shown; the keys left are not taken.
+TEST(ScriptChecks, TheChecksLeftAtTheEndAreOfTheLastPicture) {
+    for (const bool same : {true, false}) {
+        NullPlatform host;
+        ScriptedRun run;
+        run.script = {KeyEvent::character('x'), CheckStep{pictureCheck(seeded(5))}, KeyEvent::character('y')};
+        ScriptedPlatform scripted(host, run, noShot);
+        EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::character('x'));
+        scripted.present(seeded(same ? 5 : 6));
+        scripted.finish();
+        EXPECT_EQ(scripted.mismatch(), same ? "" : "the picture after key 1 (x) is not the one recorded");
+        EXPECT_EQ(scripted.stepsLeft(), 0u);
+    }
+    NullPlatform host;
+    ScriptedRun run;
+    run.script = {CheckStep{pictureCheck(seeded(5))}};
+    ScriptedPlatform scripted(host, run, noShot);
+    scripted.finish();
+    EXPECT_EQ(scripted.mismatch(), "the picture before the first key is not the one recorded") << "nothing shown";
 }

@@ -76,8 +76,9 @@ bool started(PendingFile& file, const std::string& what, const std::string& path
 // that never starts leaves the old ones as they were. A shot, capture, recording or transcript
 // that could not be written leaves the caller without a file it asked for: the run then ends
 // with EXIT_HOST_FAULT, on every back end; the capture and the recording end the run at once
-// when they fail. The capture and the transcript are timed by the script's time headless, by
-// real time in a window.
+// when they fail. So does a replay whose picture fails one of its script's checks (the
+// scripted layer has said which, in a line). The capture and the transcript are timed by the
+// script's time headless, by real time in a window.
 int play(Platform& host, const Options& options) {
     PendingFile record;
     if (!options.recordPath.empty() && !started(record, "recording", options.recordPath)) return EXIT_HOST_FAULT;
@@ -111,12 +112,15 @@ int play(Platform& host, const Options& options) {
         startProgram(machine);
     };
     if (!options.recordPath.empty()) {
-        RecordingPlatform recorder(*top, recordTo(record));
+        // The header names the clock the run starts at, which is what its replay needs.
+        const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, VORNHAM_VERSION, scripted.timeOfDay()};
+        RecordingPlatform recorder(*top, recordTo(record), {header, true});
         runOn(recorder);
     } else {
         runOn(*top);
     }
-    bool whole = scripted.failures().empty();
+    scripted.finish();
+    bool whole = scripted.failures().empty() && scripted.mismatch().empty();
 #if VORNHAM_CAPTURE
     if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish())) whole = false;
 #endif

@@ -31,6 +31,7 @@ struct Parser {
     std::optional<std::string> keysFrom;  // the option that gave the script
     std::optional<std::string> keysFile;  // the file it came from, for --keys-file
     std::set<std::string> given;           // the names of the options given so far
+    std::optional<RecordingHeader> header; // the script's, when it is a recording
 
     static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
     static constexpr std::array<const char*, 8> withValue = {"--keys", "--keys-file", "--clock", "--scale",
@@ -62,6 +63,7 @@ struct Parser {
                         std::to_string(column) + ": " + parsed.error->message);
         }
         options.script = std::move(parsed.steps);
+        header = parsed.header;
         return true;
     }
 
@@ -201,6 +203,18 @@ struct Parser {
         }
     }
 
+    // A recording is played at the clock it was made at. Another --clock would draw other
+    // pictures than its checks hold, so it is refused rather than taken (the header can be
+    // deleted to play its keys at any clock).
+    void takeRecordedClock() {
+        if (!header) return;
+        const std::string recorded = clockNotation(header->clock);
+        if (options.clock && clockNotation(*options.clock) != recorded)
+            fail("--clock " + clockNotation(*options.clock) + " is not the clock " + recorded + " that " +
+                 (keysFile ? "'" + *keysFile + "'" : *keysFrom) + " was recorded at; leave --clock out");
+        options.clock = header->clock;
+    }
+
     void run() {
         while (next < args.size() && error.empty()) {
             const std::string& arg = args[next++];
@@ -226,6 +240,7 @@ struct Parser {
                 option(name, arg.substr(eq + 1));
         }
         if (error.empty()) refuseWindowOptionsWhenHeadless();
+        if (error.empty()) takeRecordedClock();
     }
 };
 
@@ -297,8 +312,11 @@ Options:
   --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
   --shot-dir DIR        where Print Screen and F12 save screenshots (default: .);
                         window only
-  --record FILE         write every key the game receives to FILE in the key notation;
-                        --keys-file FILE with the same --clock plays the session again
+  --record FILE         write every key the game receives to FILE in the key notation,
+                        after a header naming the clock the run started at, with checks
+                        of the picture shown; --keys-file FILE plays the session again at
+                        that clock (another --clock is refused) and ends with status 1 if
+                        a picture is not the one recorded
   --capture FILE        record every picture the run shows, with how long it stood, in
                         FILE as an animated GIF: real time in a window; headless, each key
                         takes 250 ms and each <pause:MS> its MS, so that the same keys and
@@ -329,6 +347,9 @@ tabs and CR are ignored; names are case-insensitive:
   <shot:PATH>           save the screen as it stands now to PATH as an indexed PNG
   <pause:MS>            wait MS milliseconds with nothing pressed
   <describe>            say the whole screen again in the transcript
+  <check:HEX>           the screen as it stands now has this check (16 hexadecimal
+                        digits, as --record writes them); checks left when the game ends
+                        are of its last picture
 Each step is taken when the game waits for a key with nothing queued. Headless, the game
 ends as x ends it when the script is used up; in a window the keyboard takes over.
 
@@ -348,7 +369,9 @@ Exit status:
   1  no window could be opened, or something asked for could not be written: a shot,
      the recording, the capture, the transcript, the help or the version; a capture or
      recording that can no longer be written ends the run at once. A file that could not
-     be written is left as it was (or not made at all), never in part.
+     be written is left as it was (or not made at all), never in part. Also a replay whose
+     picture failed a check of its script (one line names the first key after which it
+     did).
   2  a bad option, script or clock, or a --record, --capture or --transcript file that
      cannot be written; the game did not start
   128+N  a signal numbered N ended the run (129 for HUP, 130 for INT, 131 for QUIT, 143

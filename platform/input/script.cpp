@@ -1,5 +1,5 @@
-// The key notation: parsing a key script into steps, writing a key back, and the clock
-// option's HH:MM:SS.CC.
+// The key notation: parsing a key script into steps, writing a key, a check and a recording's
+// header back, and the clock option's HH:MM:SS.CC.
 #include "platform/input/script.h"
 
 #include <cctype>
@@ -77,6 +77,15 @@ Token tokenOf(std::string_view inside) {
         return {ShotStep{std::string(inside.substr(5))}, {}};
     }
     if (lower == "describe") return {DescribeStep{}, {}};
+    if (lower.starts_with("check:")) {
+        std::string_view hex = inside.substr(6);
+        std::uint64_t check = 0;
+        auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), check, 16);
+        if (hex.size() != 16 || ec != std::errc{} || end != hex.data() + hex.size())
+            return {std::nullopt, "<check:HEX> needs 16 hexadecimal digits"};
+        return {CheckStep{check}, {}};
+    }
+    if (lower.starts_with("recording:")) return {std::nullopt, "a recording's header only opens its file"};
     if (lower.starts_with("pause:")) {
         auto n = numberIn(inside.substr(6), 0, 3600000);
         if (!n) return {std::nullopt, "<pause:MS> needs MS from 0 to 3600000"};
@@ -85,11 +94,46 @@ Token tokenOf(std::string_view inside) {
     return keyToken(inside);
 }
 
-}  // namespace
+// The fields of a header, "recording:2 vornham:1.0.0 clock:12:00:00.00", each named once.
+std::variant<RecordingHeader, std::string> headerOf(std::string_view inside) {
+    RecordingHeader header;
+    bool format = false, version = false, clock = false;
+    std::size_t at = 0;
+    while (at < inside.size()) {
+        std::size_t end = inside.find(' ', at);
+        if (end == std::string_view::npos) end = inside.size();
+        const std::string_view field = inside.substr(at, end - at);
+        at = end + 1;
+        if (field.empty()) continue;
+        const std::size_t colon = field.find(':');
+        const std::string name = lowered(field.substr(0, colon));
+        const std::string_view value = colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
+        if (name == "recording" && !format) {
+            std::optional<int> n = numberIn(value, 1, 1000000);
+            if (!n) return std::string("the recording's format is not a number");
+            if (*n != RecordingHeader::RECORDING_FORMAT)
+                return "a recording of format " + std::string(value) + " (this version reads format " +
+                       std::to_string(RecordingHeader::RECORDING_FORMAT) + ")";
+            format = true;
+        } else if (name == "vornham" && !version && !value.empty()) {
+            header.version = std::string(value);
+            version = true;
+        } else if (name == "clock" && !clock) {
+            std::optional<TimeOfDay> t = parseClock(value);
+            if (!t) return "the recording's clock '" + std::string(value) + "' is not a time HH:MM:SS.CC";
+            header.clock = *t;
+            clock = true;
+        } else {
+            return "the recording's header has '" + std::string(field) + "', which it does not know or has already";
+        }
+    }
+    if (!version || !clock) return std::string("the recording's header needs vornham:VERSION and clock:HH:MM:SS.CC");
+    return header;
+}
 
-ParsedScript parseScript(std::string_view script) {
-    ParsedScript parsed;
-    for (std::size_t i = 0; i < script.size(); ++i) {
+// The steps from `from` on, into `parsed`; stops at the first fault.
+void parseSteps(std::string_view script, std::size_t from, ParsedScript& parsed) {
+    for (std::size_t i = from; i < script.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(script[i]);
         if (c == '\n' || c == '\t' || c == '\r') continue;
         if (c != '<' && c >= 32 && c < 127) {
@@ -103,21 +147,43 @@ ParsedScript parseScript(std::string_view script) {
                                                    "plus a scan code is written <scan:N>"
                                                  : "character code " + code + " is not a key; write <code:" +
                                                        code + "> for the key with that code"};
-            return parsed;
+            return;
         }
         std::size_t close = script.find('>', i + 1);
         if (close == std::string_view::npos) {
             parsed.error = ScriptError{i, "'<' without '>'; write <lt> for the < key"};
-            return parsed;
+            return;
         }
         Token token = tokenOf(script.substr(i + 1, close - i - 1));
         if (!token.error.empty()) {
             parsed.error = ScriptError{i, token.error};
-            return parsed;
+            return;
         }
         if (token.step) parsed.steps.push_back(*token.step);
         i = close;
     }
+}
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view script) {
+    ParsedScript parsed;
+    std::size_t from = 0;
+    if (script.size() > 11 && lowered(script.substr(0, 11)) == "<recording:") {
+        from = script.find('>');
+        if (from == std::string_view::npos) {
+            parsed.error = ScriptError{0, "'<' without '>'; write <lt> for the < key"};
+            return parsed;
+        }
+        auto header = headerOf(script.substr(1, from - 1));
+        if (const auto* why = std::get_if<std::string>(&header)) {
+            parsed.error = ScriptError{0, *why};
+            return parsed;
+        }
+        parsed.header = std::get<RecordingHeader>(header);
+        ++from;
+    }
+    parseSteps(script, from, parsed);
     return parsed;
 }
 
@@ -156,6 +222,18 @@ std::string notationOf(const KeyEvent& key) {
     if (key.code >= 1 && key.code <= 26)
         return std::string("<Ctrl+") + static_cast<char>('A' + key.code - 1) + ">";
     return "<code:" + std::to_string(key.code) + ">";
+}
+
+std::string checkNotation(std::uint64_t check) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string text = "<check:0000000000000000>";
+    for (std::size_t i = 0; i < 16; ++i) text[7 + i] = DIGITS[(check >> (60 - 4 * i)) & 15];
+    return text;
+}
+
+std::string headerNotation(const RecordingHeader& header) {
+    return "<recording:" + std::to_string(header.format) + " vornham:" + header.version +
+           " clock:" + clockNotation(header.clock) + ">";
 }
 
 std::optional<TimeOfDay> parseClock(std::string_view text) {

@@ -4,6 +4,8 @@
 
 #include <variant>
 
+#include "platform/run/picture_check.h"
+
 ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
                                    LineReport report, ScreenDescriber describe)
     : host_(host),
@@ -30,12 +32,17 @@ std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
         if (host_.quitRequested()) return KeyEvent::quitRun();
         if (std::optional<KeyEvent> key = host_.nextKey(Wait::no)) return key;
         const ScriptStep& step = run_.script[nextStep_++];
-        if (const auto* key = std::get_if<KeyEvent>(&step)) return *key;
+        if (const auto* key = std::get_if<KeyEvent>(&step)) {
+            ++keysTaken_;
+            lastKey_ = notationOf(*key);
+            return *key;
+        }
         if (const auto* pauseStep = std::get_if<PauseStep>(&step)) {
             pause(pauseStep->milliseconds);
             return std::nullopt;
         }
-        if (const auto* shot = std::get_if<ShotStep>(&step)) takeShot(shot->path);
+        if (const auto* check = std::get_if<CheckStep>(&step)) takeCheck(*check);
+        else if (const auto* shot = std::get_if<ShotStep>(&step)) takeShot(shot->path);
         else if (describe_) describe_();
     }
     return host_.nextKey(wait);
@@ -46,6 +53,19 @@ void ScriptedPlatform::takeShot(const std::string& path) {
     if (why.empty()) return;
     failures_.push_back(path + ": " + why);
     if (report_) report_("vornham: cannot write " + failures_.back());
+}
+
+void ScriptedPlatform::takeCheck(const CheckStep& check) {
+    if (!mismatch_.empty() || (shown_ && pictureCheck(*shown_) == check.check)) return;
+    mismatch_ = keysTaken_ == 0 ? "the picture before the first key is not the one recorded"
+                                : "the picture after key " + std::to_string(keysTaken_) + " (" + lastKey_ +
+                                      ") is not the one recorded";
+    if (report_) report_("vornham: " + mismatch_);
+}
+
+void ScriptedPlatform::finish() {
+    for (; nextStep_ < run_.script.size(); ++nextStep_)
+        if (const auto* check = std::get_if<CheckStep>(&run_.script[nextStep_])) takeCheck(*check);
 }
 
 bool ScriptedPlatform::quitRequested() { return host_.quitRequested(); }

@@ -37,7 +37,7 @@ using LineReport = void (*)(const std::string& line);
 using ScreenDescriber = std::function<void()>;
 
 // Wraps a back end (the host). A script step is taken only when the game waits with nothing
-// queued, so each shot shows the screen the keys before it produced; before each step the
+// queued, so each shot and check sees the screen the keys before it produced; before each step the
 // host is asked whether the run is to end (a closed window, a stop signal), and its queued
 // keys come first. A pause step sleeps on the host and the wait then returns empty. Once the
 // script is used up, every wait is the host's: headless that ends the run as the x key does,
@@ -45,7 +45,8 @@ using ScreenDescriber = std::function<void()>;
 class ScriptedPlatform final : public Platform {
 public:
     // Shots that cannot be written are kept in failures() and, when `report` is given, said
-    // there at once in a line "vornham: cannot write PATH: WHY". A <describe> step calls
+    // there at once in a line "vornham: cannot write PATH: WHY"; so is the first check step
+    // that the picture shown does not pass (see mismatch()). A <describe> step calls
     // `describe`, and does nothing without one.
     ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
                      LineReport report = nullptr, ScreenDescriber describe = nullptr);
@@ -77,9 +78,17 @@ public:
     // Shots that could not be written, each as "PATH: WHY".
     const std::vector<std::string>& failures() const { return failures_; }
 
+    // Once the game has ended: the check steps it left (a recording's last picture, which
+    // the end of the run shows) are held against the picture shown last.
+    void finish();
+    // The first check that failed, as "the picture after key N (KEY) is not the one
+    // recorded", N counting the script's keys from 1; empty while every check has passed.
+    const std::string& mismatch() const { return mismatch_; }
+
 private:
     std::optional<KeyEvent> takeStep(Wait wait);
     void takeShot(const std::string& path);
+    void takeCheck(const CheckStep& check);
 
     Platform& host_;
     ScriptedRun run_;
@@ -91,4 +100,7 @@ private:
     // The picture passed on last; none before the first.
     std::optional<Picture> shown_;
     std::vector<std::string> failures_;
+    std::size_t keysTaken_ = 0;  // the script's keys handed out so far
+    std::string lastKey_;        // the notation of the last of them
+    std::string mismatch_;
 };

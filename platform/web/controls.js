@@ -250,12 +250,12 @@ const vornhamControls = {
     document.getElementById('copy-link').disabled = false;
   },
 
-  // The run so far as a link: its keys from the start at the clock reading it started with;
-  // null before the start. (The line breaks of the recording are for reading; the notation
-  // ignores them.)
+  // The run so far as a link: its keys from the start at the clock reading it started with,
+  // and the check of the picture they lead to; null before the start. (The line breaks of the
+  // recording are for reading; the notation ignores them.)
   link() {
     if (this.clock === null) return null;
-    const params = new URLSearchParams({clock: this.clock, keys: this.keys.replace(/\n/g, '')});
+    const params = new URLSearchParams({clock: this.clock, keys: this.keys.replace(/\n/g, ''), check: vornhamPage.check()});
     return `${location.origin}${location.pathname}?${params}`;
   },
 

@@ -16,10 +16,14 @@
 const vornhamAddress = (() => {
   const params = new URLSearchParams(location.search);
   const args = [];
-  for (const name of ['clock', 'keys']) {
-    const values = params.getAll(name);
-    if (values.length > 1) return {args, problem: `?${name}= is given more than once`};
-    if (values.length === 1) args.push('--' + name, values[0]);
+  for (const name of ['clock', 'keys', 'check'])
+    if (params.getAll(name).length > 1) return {args, problem: `?${name}= is given more than once`};
+  for (const name of ['clock', 'keys'])
+    if (params.has(name)) args.push('--' + name, params.get(name));
+  // A link's check is held against the picture shown once its keys are used up.
+  if (params.has('check')) {
+    if (!params.has('keys')) args.push('--keys', '');
+    args[args.length - 1] += `<check:${params.get('check')}>`;
   }
   return {args, problem: null};
 })();
@@ -33,7 +37,9 @@ const vornhamPage = {
   wakeUp: null,
   playAgain: null,  // after the end of a run, what starts the next
   audio: null,
-  facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null},
+  facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null, mismatch: null},
+  recorder: 0,      // the run's recorder, 0 once the run is over
+  checkTaken: '',   // the check of the picture shown, as the recorder last gave it
 
   showFrame(heap, address) {
     const pixels = new Uint8ClampedArray(heap.buffer, address, this.canvas.width * this.canvas.height * 4);
@@ -141,6 +147,16 @@ const vornhamPage = {
   },
   keysTaken(notation) {
     vornhamControls.keys += notation;
+  },
+  // The check of the picture shown now (16 hexadecimal digits), for the link.
+  check() {
+    if (this.recorder) Module._vornham_check(this.recorder);
+    return this.checkTaken.slice('<check:'.length, -1);
+  },
+  // A link's check failed: said under the picture and kept for the tests.
+  mismatch(line) {
+    this.facts.mismatch = line;
+    this.say(line.replace(/^vornham: /, ''));
   },
 
   // The run's PageControls (0 once the run is over), the line for a pad's first use, a

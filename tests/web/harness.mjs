@@ -99,10 +99,11 @@ export function servedToChromium() {
   return lab;
 }
 
-export function pageAddress(origin, { keys, clock = CLOCK } = {}) {
+export function pageAddress(origin, { keys, clock = CLOCK, check } = {}) {
   const params = new URLSearchParams();
   if (clock !== null) params.set('clock', clock);
   if (keys !== undefined) params.set('keys', keys);
+  if (check !== undefined) params.set('check', check);
   return `${origin}/?${params}`;
 }
 

@@ -43,6 +43,30 @@ test('the copied link replays a typed run, address keys included, to the same pi
   await waitUntilIdle(replay);
   assert.equal(difference(await canvasFrame(replay), shown), null);
   assert.equal(difference(shown, headlessFrame(keys)), null);
+  // The link's check of that picture held when its keys were used up.
+  assert.match(run.link.searchParams.get('check'), /^[0-9a-f]{16}$/);
+  assert.equal((await replay.evaluate(() => window.vornham.state())).mismatch, null);
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('a link whose picture is not the one its check holds says after which key', async () => {
+  const keys = '<Enter><Up>b<Right><Right>';
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }), CLIPBOARD);
+  const { check } = Object.fromEntries((await linkedRun(game.page)).link.searchParams);
+  // The same keys and check at another clock draw other pictures in the briefcase.
+  const other = { clock: '21:47:13.59', keys, check };
+  for (const [address, mismatch] of [
+    [pageAddress(lab.site.origin, { keys, check }), null],
+    [pageAddress(lab.site.origin, other), 'vornham: the picture after key 5 (<Right>) is not the one recorded'],
+  ]) {
+    await game.page.goto(address);
+    await waitUntilIdle(game.page);
+    assert.equal((await game.page.evaluate(() => window.vornham.state())).mismatch, mismatch, address);
+    if (mismatch) {
+      assert.equal(await game.page.textContent('#status'), mismatch.replace('vornham: ', ''));
+    }
+  }
   assert.deepEqual(game.errors, []);
   await game.close();
 });
