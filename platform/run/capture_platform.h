@@ -9,9 +9,10 @@
 #include "platform/images/gif_capture.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/run/forwarding_platform.h"
 #include "platform/run/run_clock.h"
 
-class CapturingPlatform final : public Platform {
+class CapturingPlatform final : public ForwardingPlatform {
 public:
     using RunClock = ::RunClock;
 
@@ -25,18 +26,12 @@ public:
     void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
     bool quitRequested() override;
-    TimeOfDay timeOfDay() override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void writeOutput(std::uint8_t byte) override;
-    StreamFacts streams() override;
     InputByte readInputByte() override;
 
     // Ends the file at the clock's time now: an empty string, or why it is not whole.
     std::string finish();
 
 private:
-    Platform& inner_;
     GifCapture& capture_;
     RunClock clock_;
     std::optional<Picture> last_;  // the picture captured last, so an unchanged one costs a comparison

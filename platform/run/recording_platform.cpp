@@ -21,7 +21,7 @@ RecordWriter recordTo(PendingFile& file) {
 }
 
 RecordingPlatform::RecordingPlatform(Platform& inner, RecordWriter write, RecordingForm form)
-    : inner_(inner), write_(std::move(write)), form_(std::move(form)) {
+    : ForwardingPlatform(inner), write_(std::move(write)), form_(std::move(form)) {
     if (form_.header && !write_(headerNotation(*form_.header) + "\n")) failed_ = true;
 }
 
@@ -41,7 +41,7 @@ std::uint64_t RecordingPlatform::checkNow() const { return pictureCheck(shown_);
 
 void RecordingPlatform::present(const Picture& picture) {
     shown_ = picture;
-    inner_.present(picture);
+    inner().present(picture);
 }
 
 std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
@@ -49,7 +49,7 @@ std::optional<KeyEvent> RecordingPlatform::nextKey(Wait wait) {
     // A wait that may block has just shown the picture that the keys so far made.
     if (form_.checks && wait != Wait::no && keysSinceCheck_ >= RecordingForm::CHECK_EVERY && !writeCheck())
         return KeyEvent::quitRun();
-    std::optional<KeyEvent> event = inner_.nextKey(wait);
+    std::optional<KeyEvent> event = inner().nextKey(wait);
     if (event && event->kind != KeyEvent::Kind::quit && !record(*event)) return KeyEvent::quitRun();
     return event;
 }
@@ -83,16 +83,6 @@ bool RecordingPlatform::writeToken(const std::string& notation, bool endsLine) {
     return !failed_;
 }
 
-bool RecordingPlatform::quitRequested() { return failed_ || inner_.quitRequested(); }
+bool RecordingPlatform::quitRequested() { return failed_ || inner().quitRequested(); }
 
-TimeOfDay RecordingPlatform::timeOfDay() { return inner_.timeOfDay(); }
-
-void RecordingPlatform::bell() { inner_.bell(); }
-
-void RecordingPlatform::pause(int milliseconds) { inner_.pause(milliseconds); }
-
-void RecordingPlatform::writeOutput(std::uint8_t byte) { inner_.writeOutput(byte); }
-
-StreamFacts RecordingPlatform::streams() { return inner_.streams(); }
-
-InputByte RecordingPlatform::readInputByte() { return failed_ ? InputByte::quitRun() : inner_.readInputByte(); }
+InputByte RecordingPlatform::readInputByte() { return failed_ ? InputByte::quitRun() : inner().readInputByte(); }

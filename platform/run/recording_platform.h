@@ -11,6 +11,7 @@
 #include "platform/host/files.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/run/forwarding_platform.h"
 #include "platform/input/script.h"
 
 // Where the recording goes: called once per key taken, with that key's notation and any line
@@ -36,7 +37,7 @@ struct RecordingForm {
 // and checks its form asks for. Once a write has failed the recording can no longer be whole,
 // and the run ends at once: the key that could not be written is not handed out, and from
 // then on every wait and quitRequested say quit.
-class RecordingPlatform final : public Platform {
+class RecordingPlatform final : public ForwardingPlatform {
 public:
     RecordingPlatform(Platform& inner, RecordWriter write, RecordingForm form = {});
     RecordingPlatform(const RecordingPlatform&) = delete;
@@ -52,11 +53,6 @@ public:
     void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
     bool quitRequested() override;
-    TimeOfDay timeOfDay() override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void writeOutput(std::uint8_t byte) override;
-    StreamFacts streams() override;
     InputByte readInputByte() override;
 
 private:
@@ -66,7 +62,6 @@ private:
     bool writeToken(const std::string& notation, bool endsLine = false);
     bool writeCheck();
 
-    Platform& inner_;
     RecordWriter write_;
     RecordingForm form_;
     std::size_t lineLength_ = 0;

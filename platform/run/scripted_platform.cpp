@@ -8,7 +8,7 @@
 
 ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
                                    LineReport report, ScreenDescriber describe)
-    : host_(host),
+    : ForwardingPlatform(host),
       run_(std::move(run)),
       writeShot_(writeShot),
       report_(report),
@@ -17,7 +17,7 @@ ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter w
 void ScriptedPlatform::present(const Picture& picture) {
     if (shown_ && *shown_ == picture) return;
     shown_ = picture;
-    host_.present(picture);
+    inner().present(picture);
 }
 
 std::optional<KeyEvent> ScriptedPlatform::nextKey(Wait wait) {
@@ -27,10 +27,10 @@ std::optional<KeyEvent> ScriptedPlatform::nextKey(Wait wait) {
 }
 
 std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
-    if (wait == Wait::no) return host_.nextKey(wait);
+    if (wait == Wait::no) return inner().nextKey(wait);
     while (nextStep_ < run_.script.size()) {
-        if (host_.quitRequested()) return KeyEvent::quitRun();
-        if (std::optional<KeyEvent> key = host_.nextKey(Wait::no)) return key;
+        if (inner().quitRequested()) return KeyEvent::quitRun();
+        if (std::optional<KeyEvent> key = inner().nextKey(Wait::no)) return key;
         const ScriptStep& step = run_.script[nextStep_++];
         if (const auto* key = std::get_if<KeyEvent>(&step)) {
             ++keysTaken_;
@@ -45,7 +45,7 @@ std::optional<KeyEvent> ScriptedPlatform::takeStep(Wait wait) {
         else if (const auto* shot = std::get_if<ShotStep>(&step)) takeShot(shot->path);
         else if (describe_) describe_();
     }
-    return host_.nextKey(wait);
+    return inner().nextKey(wait);
 }
 
 void ScriptedPlatform::takeShot(const std::string& path) {
@@ -68,29 +68,23 @@ void ScriptedPlatform::finish() {
         if (const auto* check = std::get_if<CheckStep>(&run_.script[nextStep_])) takeCheck(*check);
 }
 
-bool ScriptedPlatform::quitRequested() { return host_.quitRequested(); }
-
 TimeOfDay ScriptedPlatform::timeOfDay() {
-    return run_.frozenClock ? *run_.frozenClock : host_.timeOfDay();
+    return run_.frozenClock ? *run_.frozenClock : inner().timeOfDay();
 }
-
-void ScriptedPlatform::bell() { host_.bell(); }
 
 void ScriptedPlatform::pause(int milliseconds) {
     scriptTime_ += std::chrono::milliseconds(milliseconds);
-    host_.pause(milliseconds);
+    inner().pause(milliseconds);
 }
 
-void ScriptedPlatform::writeOutput(std::uint8_t byte) { host_.writeOutput(byte); }
-
 StreamFacts ScriptedPlatform::streams() {
-    StreamFacts facts = host_.streams();
+    StreamFacts facts = inner().streams();
     if (run_.scriptGiven) facts.inputRedirected = false;
     return facts;
 }
 
 InputByte ScriptedPlatform::readInputByte() {
-    const InputByte byte = host_.readInputByte();
+    const InputByte byte = inner().readInputByte();
     if (byte.kind == InputByte::Kind::byte) scriptTime_ += SCRIPT_KEY_STEP;
     return byte;
 }

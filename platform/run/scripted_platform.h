@@ -12,6 +12,7 @@
 
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/run/forwarding_platform.h"
 #include "platform/input/script.h"
 
 // What a run is given besides its back end's own settings.
@@ -42,7 +43,7 @@ using ScreenDescriber = std::function<void()>;
 // keys come first. A pause step sleeps on the host and the wait then returns empty. Once the
 // script is used up, every wait is the host's: headless that ends the run as the x key does,
 // in a window or a page the keyboard takes over.
-class ScriptedPlatform final : public Platform {
+class ScriptedPlatform final : public ForwardingPlatform {
 public:
     // Shots that cannot be written are kept in failures() and, when `report` is given, said
     // there at once in a line "vornham: cannot write PATH: WHY"; so is the first check step
@@ -57,12 +58,9 @@ public:
     // picture passed last (always the first time).
     void present(const Picture& picture) override;
     std::optional<KeyEvent> nextKey(Wait wait) override;
-    bool quitRequested() override;
     // The frozen clock, or the host's.
     TimeOfDay timeOfDay() override;
-    void bell() override;
     void pause(int milliseconds) override;
-    void writeOutput(std::uint8_t byte) override;
     // The host's, with the input not redirected when a script was given.
     StreamFacts streams() override;
     InputByte readInputByte() override;
@@ -90,7 +88,6 @@ private:
     void takeShot(const std::string& path);
     void takeCheck(const CheckStep& check);
 
-    Platform& host_;
     ScriptedRun run_;
     ShotWriter writeShot_;
     LineReport report_;
