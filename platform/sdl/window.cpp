@@ -93,7 +93,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 }
 
 SdlWindow::SdlWindow(std::unique_ptr<Display> display) : display_(std::move(display)) {
-    // Only keys and the window matter; pointer motion would only wake the process.
+    // Pointer motion matters only while the pointer is hidden; else it would only wake the
+    // process.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
 }
@@ -128,6 +129,12 @@ void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
         display_->windowEvent(event.window);
         return;
     }
+    if (event.type == SDL_MOUSEMOTION) {
+        // A window going full screen under a pointer standing still has SDL report a motion
+        // too: only a pointer that left its place on the screen has moved.
+        if (pointerHiddenAt_ && globalPointer() != *pointerHiddenAt_) input.pointerMoved();
+        return;
+    }
     if (pads_.handle(event, input)) return;
     actions_.clear();
     translator_.translate(event, actions_);
@@ -155,3 +162,16 @@ void SdlWindow::toggleFullscreen() { display_->toggleFullscreen(); }
 WindowPlace SdlWindow::place() const { return display_->place(); }
 
 void SdlWindow::ring() { bell_.ring(); }
+
+std::pair<int, int> SdlWindow::globalPointer() {
+    std::pair<int, int> at;
+    SDL_GetGlobalMouseState(&at.first, &at.second);
+    return at;
+}
+
+void SdlWindow::showPointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    SDL_EventState(SDL_MOUSEMOTION, shown ? SDL_IGNORE : SDL_ENABLE);
+    if (shown) pointerHiddenAt_.reset();
+    else pointerHiddenAt_ = globalPointer();
+}

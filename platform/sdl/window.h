@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/bell.h"
@@ -48,6 +49,7 @@ public:
     void toggleFullscreen() override;
     WindowPlace place() const override;
     void ring() override;
+    void showPointer(bool shown) override;
 
     // For tests: the window, how often the bell was rung (heard or not), the pads open.
     SDL_Window* window() const { return display_->window(); }
@@ -57,6 +59,8 @@ public:
 private:
     explicit SdlWindow(std::unique_ptr<Display> display);
     void handle(const SDL_Event& event, WindowInput& input);
+    // The pointer's place on the screen.
+    static std::pair<int, int> globalPointer();
 
     SdlSession session_;
     std::unique_ptr<Display> display_;
@@ -64,4 +68,5 @@ private:
     KeyTranslator translator_;
     GamePads pads_;
     std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
+    std::optional<std::pair<int, int>> pointerHiddenAt_;  // where the pointer stood as it was hidden
 };
