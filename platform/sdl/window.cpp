@@ -131,8 +131,12 @@ void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
     }
     if (event.type == SDL_MOUSEMOTION) {
         // A window going full screen under a pointer standing still has SDL report a motion
-        // too: only a pointer that left its place on the screen has moved.
-        if (pointerHiddenAt_ && globalPointer() != *pointerHiddenAt_) input.pointerMoved();
+        // too, and SDL's idea of the pointer's place can be stale until a motion comes: the
+        // first motion after hiding gives the place, and only one away from it is a move.
+        if (!pointerHidden_) return;
+        const std::pair<int, int> at = globalPointer();
+        if (!pointerRestsAt_) pointerRestsAt_ = at;
+        else if (at != *pointerRestsAt_) input.pointerMoved();
         return;
     }
     if (pads_.handle(event, input)) return;
@@ -172,6 +176,6 @@ std::pair<int, int> SdlWindow::globalPointer() {
 void SdlWindow::showPointer(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_MOUSEMOTION, shown ? SDL_IGNORE : SDL_ENABLE);
-    if (shown) pointerHiddenAt_.reset();
-    else pointerHiddenAt_ = globalPointer();
+    pointerHidden_ = !shown;
+    pointerRestsAt_.reset();
 }

@@ -68,5 +68,6 @@ private:
     KeyTranslator translator_;
     GamePads pads_;
     std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
-    std::optional<std::pair<int, int>> pointerHiddenAt_;  // where the pointer stood as it was hidden
+    bool pointerHidden_ = false;
+    std::optional<std::pair<int, int>> pointerRestsAt_;  // hidden: where the first motion found it
 };
