@@ -130,13 +130,10 @@ void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
         return;
     }
     if (event.type == SDL_MOUSEMOTION) {
-        // A window going full screen under a pointer standing still has SDL report a motion
-        // too, and SDL's idea of the pointer's place can be stale until a motion comes: the
-        // first motion after hiding gives the place, and only one away from it is a move.
-        if (!pointerHidden_) return;
-        const std::pair<int, int> at = globalPointer();
-        if (!pointerRestsAt_) pointerRestsAt_ = at;
-        else if (at != *pointerRestsAt_) input.pointerMoved();
+        // SDL reports a motion too when the window changes under a pointer standing still
+        // (going full screen, say), at the place in the window it knew: only a motion to
+        // another place in the window is a move. (SDL's place on the screen may be stale.)
+        if (pointerRestsAt_ && std::pair{event.motion.x, event.motion.y} != *pointerRestsAt_) input.pointerMoved();
         return;
     }
     if (pads_.handle(event, input)) return;
@@ -167,15 +164,13 @@ WindowPlace SdlWindow::place() const { return display_->place(); }
 
 void SdlWindow::ring() { bell_.ring(); }
 
-std::pair<int, int> SdlWindow::globalPointer() {
-    std::pair<int, int> at;
-    SDL_GetGlobalMouseState(&at.first, &at.second);
-    return at;
-}
-
 void SdlWindow::showPointer(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_MOUSEMOTION, shown ? SDL_IGNORE : SDL_ENABLE);
-    pointerHidden_ = !shown;
     pointerRestsAt_.reset();
+    if (shown) return;
+    // SDL keeps the pointer's place in the window from the events it took, reported or not.
+    std::pair<int, int> at;
+    SDL_GetMouseState(&at.first, &at.second);
+    pointerRestsAt_ = at;
 }

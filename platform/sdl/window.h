@@ -1,6 +1,7 @@
-// The window back end's host under SDL: SDL's events of the keyboard, the window and the game
-// controllers, told to the window core (platform/window_core.h) as what they mean; the display
-// shows the game's screen; the bell beeps. Everything but a beep (on a thread of its own)
+// The window back end's host under SDL: SDL's events of the keyboard, the window, the game
+// controllers and (while the pointer is hidden) the mouse, told to the window core
+// (platform/window_core.h) as what they mean; the display shows the game's screen; the bell
+// beeps. Everything but a beep (on a thread of its own)
 // happens on the game's thread, inside the calls the game makes; between them the process
 // sleeps in SDL's event wait.
 #pragma once
@@ -59,8 +60,6 @@ public:
 private:
     explicit SdlWindow(std::unique_ptr<Display> display);
     void handle(const SDL_Event& event, WindowInput& input);
-    // The pointer's place on the screen.
-    static std::pair<int, int> globalPointer();
 
     SdlSession session_;
     std::unique_ptr<Display> display_;
@@ -68,6 +67,6 @@ private:
     KeyTranslator translator_;
     GamePads pads_;
     std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
-    bool pointerHidden_ = false;
-    std::optional<std::pair<int, int>> pointerRestsAt_;  // hidden: where the first motion found it
+    // While the pointer is hidden: where in the window it stood as it was hidden.
+    std::optional<std::pair<int, int>> pointerRestsAt_;
 };
