@@ -64,6 +64,17 @@ TEST(CaptureRun, AHeadlessCaptureLastsAsTheScriptSays) {
     EXPECT_EQ(d.frames[0].width, 1400);
 }
 
+// Headless, nobody watches: a pause of an hour takes no time, yet the capture lets the room
+// stand for that hour.
+TEST(CaptureRun, AHeadlessPauseAddsToTheScriptsTimeWithoutWaiting) {
+    TempFolder dir;
+    ProgramResult r = captureRun(dir / "hour.gif", "12:00:00.00", "<Enter><pause:3600000>x");
+    EXPECT_EQ(r.status, 0) << r.err;
+    DecodedGif d = decodeGif(fileText(dir / "hour.gif"));
+    // Enter and x, 250 ms each, and the hour.
+    EXPECT_EQ(totalDelay(d), 50 + 360000);
+}
+
 TEST(CaptureRun, AFileThatCannotBeWrittenIsRefusedBeforeTheGame) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--capture", "/nonexistent/dir/a.gif"},

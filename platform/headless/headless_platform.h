@@ -1,6 +1,7 @@
 // The in-memory back end: the picture is never shown, no key ever comes from a host (so once
-// the scripted layer's script is used up, a wait ends the run as the x key does), and the bell
-// is only counted. Used by --headless and by the tests.
+// the scripted layer's script is used up, a wait ends the run as the x key does), the bell
+// is only counted, and a pause takes no time (the scripted layer counts it in the script's
+// time). Its one wait is for a redirected standard input. Used by --headless and by the tests.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,7 @@ public:
     bool quitRequested() override;
     TimeOfDay timeOfDay() override;
     void bell() override;
+    // Returns at once.
     void pause(int milliseconds) override;
     void writeOutput(std::uint8_t byte) override;
     StreamFacts streams() override;

@@ -128,7 +128,9 @@ TEST(Win32Window, OpensFirstAtTheSizeForTheWorkArea) {
     GetClientRect(window->window(), &inside);
     EXPECT_EQ(inside.right, expected.width);
     EXPECT_EQ(inside.bottom, expected.height);
-    if (area.bottom - area.top >= 800) EXPECT_EQ(inside.bottom % 350, 0) << inside.bottom;
+    if (area.bottom - area.top >= 800) {
+        EXPECT_EQ(inside.bottom % 350, 0) << inside.bottom;
+    }
 }
 
 // Hidden, the pointer is no cursor over the inside, and a move of the mouse on the screen is
