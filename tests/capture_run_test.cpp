@@ -54,13 +54,25 @@ TEST(CaptureRun, AHeadlessCaptureLastsAsTheScriptSays) {
     ProgramResult r = captureRun(dir / "run.gif", "12:00:00.00", "<Enter><Up>b<pause:700>x");
     EXPECT_EQ(r.status, 0) << r.err;
     DecodedGif d = decodeGif(fileText(dir / "run.gif"));
-    EXPECT_EQ(d.width, 640);
-    EXPECT_EQ(d.height, 350);
+    // At 4:3 with square pixels, as a browser shows it.
+    EXPECT_EQ(d.width, 1400);
+    EXPECT_EQ(d.height, 1050);
     ASSERT_GE(d.frames.size(), 3u);
     EXPECT_EQ(totalDelay(d), 195);
     // The intro page, then the corridor after Enter.
     EXPECT_EQ(d.frames[0].delay, 25);
-    EXPECT_EQ(d.frames[0].width, 640);
+    EXPECT_EQ(d.frames[0].width, 1400);
+}
+
+// Headless, nobody watches: a pause of an hour takes no time, yet the capture lets the room
+// stand for that hour.
+TEST(CaptureRun, AHeadlessPauseAddsToTheScriptsTimeWithoutWaiting) {
+    TempFolder dir;
+    ProgramResult r = captureRun(dir / "hour.gif", "12:00:00.00", "<Enter><pause:3600000>x");
+    EXPECT_EQ(r.status, 0) << r.err;
+    DecodedGif d = decodeGif(fileText(dir / "hour.gif"));
+    // Enter and x, 250 ms each, and the hour.
+    EXPECT_EQ(totalDelay(d), 50 + 360000);
 }
 
 TEST(CaptureRun, AFileThatCannotBeWrittenIsRefusedBeforeTheGame) {
@@ -106,6 +118,6 @@ TEST(CaptureRun, APipedRunIsCapturedFromItsIntro) {
     // The intro page while its line is read (a key's step), then the room until the x.
     ASSERT_GE(d.frames.size(), 2u);
     EXPECT_EQ(d.frames[0].delay, 25);
-    EXPECT_EQ(d.frames[0].width, 640);
+    EXPECT_EQ(d.frames[0].width, 1400);
     EXPECT_EQ(totalDelay(d), 50);
 }

@@ -2,6 +2,7 @@
 // beside the 4:3 box.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/display/fit.h"
@@ -43,4 +44,41 @@ TEST(FitPicture, AnEmptyAreaHasAnEmptyBoxAndNoEnlargement) {
         EXPECT_EQ(fit.across, 1);
         EXPECT_EQ(fit.down, 1);
     }
+}
+
+// The first window, by the usable part of the display (and the frame, where the host knows it):
+// the largest whose picture has a whole multiple of 350 rows, at least 700, else 640 x 480.
+TEST(OpeningSize, TheLargestWholeMultipleOf350RowsThatFitsTheDisplay) {
+    struct Case {
+        const char* display;
+        Extent usable;
+        std::optional<Extent> frame;
+        Extent opens;
+    };
+    const Case cases[] = {
+        {"1080p with no panel, the frame not known", {1920, 1080}, std::nullopt, {933, 700}},
+        {"1080p with a taskbar and a Windows frame", {1920, 1032}, Extent{16, 39}, {933, 700}},
+        {"1080p, a frame small enough for 1050 rows", {1920, 1080}, Extent{2, 24}, {1400, 1050}},
+        {"1440p below a panel", {2560, 1400}, std::nullopt, {1400, 1050}},
+        {"4K below a panel", {3840, 2120}, std::nullopt, {2333, 1750}},
+        {"a portrait 1080 x 1920: as wide as it allows", {1080, 1880}, std::nullopt, {933, 700}},
+        {"1024 x 768", {1024, 768}, std::nullopt, {933, 700}},
+        {"1366 x 768 with a panel: no room for 700 rows", {1366, 728}, std::nullopt, {640, 480}},
+        {"800 x 600", {800, 600}, std::nullopt, {640, 480}},
+        {"nothing usable", {0, 0}, std::nullopt, {640, 480}},
+    };
+    for (const Case& c : cases) {
+        const Extent size = openingSize(c.usable, c.frame);
+        EXPECT_EQ(size, c.opens) << c.display << ": " << size.width << " x " << size.height;
+        if (size == Extent{640, 480}) continue;
+        // The picture fills the window, and every row of the raster is as tall as the others.
+        const Rect box = letterbox(size.width, size.height);
+        EXPECT_EQ(box, (Rect{0, 0, size.width, size.height})) << c.display;
+        EXPECT_EQ(box.h % 350, 0) << c.display;
+    }
+}
+
+TEST(ShapedPicture, IsFourByThreeWithThreeRowsToEachOfTheRasters) {
+    EXPECT_EQ(SHAPED_PICTURE.width * 3, SHAPED_PICTURE.height * 4);
+    EXPECT_EQ(SHAPED_PICTURE.height, 3 * 350);
 }

@@ -1,5 +1,5 @@
-// The animated GIF of --capture, read back with giflib's decoder: the palette of the 64 EGA
-// colours, each frame the rectangle that changed, the pictures as they were shown when the
+// The animated GIF of --capture, read back with giflib's decoder: the picture at 4:3, the
+// palette of the 64 EGA colours, each frame the rectangle that changed, the pictures as they were shown when the
 // frames are laid one over the other, and the times they stood.
 #if VORNHAM_CAPTURE
 
@@ -28,11 +28,16 @@ GifColorType egaColour(int n) {
     return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
-// The colour number of every pixel of a screen, looked up by hand.
+// The file is the screen at 4:3 with square pixels: 1400 x 1050, three rows for each raster
+// row, file column x the raster column x * 640 / 1400.
+constexpr int WIDTH = 1400;
+constexpr int HEIGHT = 1050;
+
+// The colour number of every pixel of the file for a screen, looked up by hand.
 std::vector<std::uint8_t> colours(const Screen& s) {
     std::vector<std::uint8_t> out;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) out.push_back(s.palette[s.at(x, y)]);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) out.push_back(s.palette[s.at(x * 640 / WIDTH, y / 3)]);
     return out;
 }
 
@@ -64,9 +69,10 @@ TEST(GifCapture, OnePictureIsOneWholeFrameInTheEgaPalette) {
     Screen s = withBox(Screen{}, 10, 20, 300, 200, 9);
     s.palette[0] = 14;
     DecodedGif d = decodeGif(capture({{s, 1000}}, 3500));
-    EXPECT_EQ(d.width, 640);
-    EXPECT_EQ(d.height, 350);
-    EXPECT_EQ(d.aspect, GifCapture::ASPECT_BYTE);
+    // Square pixels: no aspect byte, which browsers would ignore anyway.
+    EXPECT_EQ(d.width, WIDTH);
+    EXPECT_EQ(d.height, HEIGHT);
+    EXPECT_EQ(d.aspect, 0);
     EXPECT_TRUE(d.loops);
     ASSERT_EQ(d.palette.size(), 64u);
     for (int n = 0; n < 64; ++n) {
@@ -75,10 +81,38 @@ TEST(GifCapture, OnePictureIsOneWholeFrameInTheEgaPalette) {
         EXPECT_EQ(d.palette[n].Blue, egaColour(n).Blue) << n;
     }
     ASSERT_EQ(d.frames.size(), 1u);
-    EXPECT_EQ(d.frames[0].width, 640);
-    EXPECT_EQ(d.frames[0].height, 350);
+    EXPECT_EQ(d.frames[0].width, WIDTH);
+    EXPECT_EQ(d.frames[0].height, HEIGHT);
     EXPECT_EQ(d.frames[0].delay, 250);
     EXPECT_EQ(d.frames[0].shown, colours(s));
+}
+
+// Each raster pixel is a block of three rows and two or three columns, none blended: the
+// file's columns for raster columns 0..15 repeat every 35.
+TEST(GifCapture, EveryRasterPixelIsThreeRowsAndTwoOrThreeColumnsOfItsColour) {
+    Screen s;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) s.at(x, y) = static_cast<Attribute>((x + y) % 2 ? 15 : 0);
+    const DecodedGif d = decodeGif(capture({{s, 0}}, 100));
+    ASSERT_EQ(d.frames.size(), 1u);
+    const std::vector<std::uint8_t>& shown = d.frames[0].shown;
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(WIDTH) * HEIGHT);
+    // Along a row, runs of one colour: each raster pixel's width in the file.
+    std::vector<int> widths;
+    for (int x = 0, run = 1; x < WIDTH; ++x, ++run)
+        if (x + 1 == WIDTH || shown[static_cast<std::size_t>(x) + 1] != shown[static_cast<std::size_t>(x)]) {
+            widths.push_back(run);
+            run = 0;
+        }
+    ASSERT_EQ(widths.size(), 640u);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        EXPECT_TRUE(widths[i] == 2 || widths[i] == 3) << "raster column " << i << ": " << widths[i];
+        if (i >= 16) {
+            EXPECT_EQ(widths[i], widths[i - 16]) << i;
+        }
+    }
+    for (int y = 0; y < HEIGHT; ++y)
+        EXPECT_EQ(shown[static_cast<std::size_t>(y) * WIDTH], (y / 3) % 2 ? s.palette[15] : s.palette[0]) << y;
 }
 
 TEST(GifCapture, LaterFramesAreTheRectangleThatChanged) {
@@ -91,11 +125,12 @@ TEST(GifCapture, LaterFramesAreTheRectangleThatChanged) {
     EXPECT_EQ(d.frames[0].delay, 20);
     EXPECT_EQ(d.frames[1].delay, 25);
     EXPECT_EQ(d.frames[2].delay, 25);
+    // Raster columns 100..119 are file columns 219..262, rows 150..160 are rows 450..482.
     for (const GifFrame* f : {&d.frames[1], &d.frames[2]}) {
-        EXPECT_EQ(f->left, 100);
-        EXPECT_EQ(f->top, 150);
-        EXPECT_EQ(f->width, 20);
-        EXPECT_EQ(f->height, 11);
+        EXPECT_EQ(f->left, 219);
+        EXPECT_EQ(f->top, 450);
+        EXPECT_EQ(f->width, 44);
+        EXPECT_EQ(f->height, 33);
     }
     EXPECT_EQ(d.frames[0].shown, colours(first));
     EXPECT_EQ(d.frames[1].shown, colours(second));
@@ -125,8 +160,9 @@ TEST(GifCapture, APictureShownForNoTimeIsFoldedIntoTheNext) {
     EXPECT_EQ(d.frames[1].delay, 100);
     // The frame after the short one holds its change too.
     EXPECT_EQ(d.frames[1].shown, colours(c));
-    EXPECT_EQ(d.frames[1].left, 20);
-    EXPECT_EQ(d.frames[1].width, 31);
+    // Raster columns 20..50, file columns 44..111.
+    EXPECT_EQ(d.frames[1].left, 44);
+    EXPECT_EQ(d.frames[1].width, 68);
 }
 
 TEST(GifCapture, APictureStandingLongerThanOneFrameCanSayIsSplit) {

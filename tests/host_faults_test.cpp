@@ -208,17 +208,26 @@ TEST(HostFaults, AFaultReportIntoAPipeWhoseReaderStopsAfterOneByteEndsTheRunNorm
 
 namespace {
 
+// The environment of a window run on SDL's dummy drivers, whose settings go to `config`.
+void dummyWindow(const fs::path& config) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
 // Runs the binary on a terminal (standard input, output and error on a pseudo-terminal, so
 // that the key prompt is shown) with a key script that takes a shot where it is to be
-// stopped and then waits; once the shot is there, sends the signal.
+// stopped and then waits; once the shot is there, sends the signal. The run is a window on
+// SDL's dummy drivers: a headless run on a terminal never waits (its pauses take no time).
 Ended stopOnATerminal(const std::string& keysUpToTheStop, int signal) {
     TempFolder dir;
     const fs::path shot = dir / "here.png";
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
+        dummyWindow(dir / "config");
         const std::string keys = keysUpToTheStop + "<shot:" + shot.string() + "><pause:60000>";
-        execl(VORNHAM_BINARY, VORNHAM_BINARY, "--headless", "--keys", keys.c_str(), static_cast<char*>(nullptr));
+        execl(VORNHAM_BINARY, VORNHAM_BINARY, "--keys", keys.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     if (child < 0) return {std::nullopt, "no pseudo-terminal"};
@@ -604,13 +613,18 @@ TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
     };
     for (const auto& c : cases) {
         TempFolder dir;
+        const TempFolder config;
         const fs::path shot = dir / "here.png";
-        std::vector<std::string> args{"--headless", "--keys", "<Enter><Up><shot:" + shot.string() + "><pause:60000>",
+        // A window on SDL's dummy drivers waits through the pause; a headless run would not.
+        std::vector<std::string> args{"--keys", "<Enter><Up><shot:" + shot.string() + "><pause:60000>",
                                       "--record", (dir / "r.txt").string()};
 #if VORNHAM_CAPTURE
         args.insert(args.end(), {"--capture", (dir / "c.gif").string()});
 #endif
-        const pid_t child = start(args, [&] { nullStreamsBut(-1); });
+        const pid_t child = start(args, [&] {
+            dummyWindow(config.path());
+            nullStreamsBut(-1);
+        });
         const auto until = steady_clock::now() + std::chrono::seconds(30);
         while (!fs::exists(shot) && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
         kill(child, c.signal);
@@ -651,27 +665,52 @@ struct MappedRun {
     Ended ended;
 };
 
-// Runs the binary with `options` on SDL's dummy drivers past the intro to a shot and a long
-// pause; once the shot is there, lists what the process has mapped, then stops it with
-// SIGTERM, which ends a run normally on every back end (status 128 + 15).
+// Whether a process sleeps, waiting for something.
+bool sleeping(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+// Runs the binary with `options` on SDL's dummy drivers where it waits: a window past the
+// intro to a shot and a long pause, a headless run (whose pauses take no time) at the intro
+// reading a redirected standard input that stays open. Once it waits, lists what the process
+// has mapped, then stops it with SIGTERM, which ends a run normally on every back end
+// (status 128 + 15).
 MappedRun librariesOfARun(std::vector<std::string> options) {
     TempFolder dir;
+    const TempFolder config;
     const fs::path shot = dir / "here.png";
-    options.insert(options.end(), {"--keys", "<Enter><shot:" + shot.string() + "><pause:60000>"});
+    const bool headless = std::find(options.begin(), options.end(), "--headless") != options.end();
+    if (!headless) options.insert(options.end(), {"--keys", "<Enter><shot:" + shot.string() + "><pause:60000>"});
+    int input[2];
+    if (pipe(input) != 0) return {{}, {std::nullopt, "no pipe"}};
     const pid_t child = start(options, [&] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        dup2(input[0], STDIN_FILENO);
+        close(input[0]);
+        close(input[1]);
         redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
         redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
     });
+    close(input[0]);
     const auto until = steady_clock::now() + std::chrono::seconds(30);
     std::error_code ec;
-    while (!fs::exists(shot, ec) && steady_clock::now() < until)
-        std::this_thread::sleep_for(milliseconds(20));
+    if (headless) {
+        std::this_thread::sleep_for(milliseconds(200));
+        while (!sleeping(child) && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
+    } else {
+        while (!fs::exists(shot, ec) && steady_clock::now() < until)
+            std::this_thread::sleep_for(milliseconds(20));
+    }
     MappedRun run{mappedLibraries(child), {}};
     kill(child, SIGTERM);
     run.ended = waitFor(child, std::chrono::seconds(10));
+    close(input[1]);
     if (run.ended.status != 128 + SIGTERM) run.ended.how += "; stderr: " + fileText(dir / "err");
     return run;
 }

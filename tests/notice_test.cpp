@@ -71,7 +71,7 @@ TEST(Notice, WrapsAtSpacesAndGrowsWithThePicture) {
     const Rect ink = c.inked();
     EXPECT_GE(ink.x, 8);
     EXPECT_LE(ink.x + ink.w, 240 - 8);
-    // "saved" on one line, then the name broken inside as it is longer than a line: three.
+    // The name is longer than a line: "saved vornham-", "20240307-", "090503.png".
     EXPECT_GT(ink.h, 2 * 28);
     EXPECT_LE(ink.h, 3 * 28);
     EXPECT_LE(ink.y + ink.h, 1080 - 8);
@@ -86,4 +86,25 @@ TEST(Notice, NothingWithoutRoomAndNothingOverThePicture) {
     EXPECT_EQ(narrow.inkCount(), 0);
     Canvas empty(1000, 480);
     EXPECT_FALSE(empty.draw("   "));
+}
+
+// A file name too long for a line breaks between its parts, never inside one, and a part
+// longer than a whole line is shortened in its middle.
+TEST(NoticeLines, BreakAtSpacesThenBetweenTheNamesPartsThenShorten) {
+    const struct {
+        const char* text;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"saved vornham-20261225-073854.png", 14, {"saved vornham-", "20261225-", "073854.png"}},
+        {"saved vornham-20261225-073854.png", 40, {"saved vornham-20261225-073854.png"}},
+        {"saved vornham-20261225-073854.png", 20, {"saved vornham-", "20261225-073854.png"}},
+        {"screenshot failed: No such file or directory", 14,
+         {"screenshot", "failed: No", "such file or", "directory"}},
+        {"saved /home/me/pictures/vornham.png", 12, {"saved /home/", "me/pictures/", "vornham.png"}},
+        {"saved averyveryverylongname.png", 10, {"saved", "aver...png"}},
+        {"  two   spaces ", 20, {"two spaces"}},
+        {"anything", 0, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(noticeLines(c.text, c.columns), c.lines) << c.text << " in " << c.columns;
 }

@@ -114,20 +114,97 @@ TEST(Png, ScreenshotSaysWhatBecameOfIt) {
     const auto nothingTaken = [](const std::string&) { return false; };
     const Screen screen = patterned();
 
-    SavedScreenshot saved = saveScreenshot(&screen, dir.path().string(), when, nothingTaken);
+    SavedScreenshot saved = saveScreenshot(&screen, ShotShape::raw, dir.path().string(), when, nothingTaken);
     EXPECT_EQ(saved.notice, "saved vornham-20240307-090503.png");
     EXPECT_EQ(saved.failure, "");
     const std::vector<std::uint8_t> png = encodePicturePng(screen);
     EXPECT_TRUE(fileText(dir / "vornham-20240307-090503.png") == std::string(png.begin(), png.end()));
 
-    saved = saveScreenshot(&screen, "/nonexistent/dir", when, nothingTaken);
+    saved = saveScreenshot(&screen, ShotShape::raw, "/nonexistent/dir", when, nothingTaken);
     EXPECT_EQ(saved.notice, "screenshot failed: No such file or directory");
     EXPECT_EQ(saved.failure, "vornham: cannot save the screenshot "
                              "/nonexistent/dir/vornham-20240307-090503.png: No such file or directory");
 
-    saved = saveScreenshot(nullptr, dir.path().string(), when, nothingTaken);
+    saved = saveScreenshot(nullptr, ShotShape::raw, dir.path().string(), when, nothingTaken);
     EXPECT_EQ(saved.notice, "no picture to save yet");
     EXPECT_EQ(saved.failure, "");
+
+    saved = saveScreenshot(&screen, ShotShape::fourByThree, dir.path().string(), when,
+                           [](const std::string& path) { return path.find("-090503.png") != std::string::npos; });
+    EXPECT_EQ(saved.notice, "saved vornham-20240307-090503-2.png");
+    const std::vector<std::uint8_t> shaped = encodeShapedPng(screen);
+    EXPECT_TRUE(fileText(dir / "vornham-20240307-090503-2.png") == std::string(shaped.begin(), shaped.end()));
+}
+
+namespace {
+
+// An 8-bit RGB PNG read back: its size and its pixels as 0xRRGGBB, row by row (filters None,
+// Sub and Up, which is all the encoder uses).
+struct RgbImage {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return pixels[y * width + x]; }
+};
+
+RgbImage decodeRgb(const std::vector<std::uint8_t>& png) {
+    RgbImage image;
+    std::vector<std::uint8_t> packed;
+    for (const PngChunk& c : pngChunks(png)) {
+        if (c.type == "IHDR") {
+            image.width = bigEndian(&c.data[0]);
+            image.height = bigEndian(&c.data[4]);
+            EXPECT_EQ(c.data[8], 8);  // bits a channel
+            EXPECT_EQ(c.data[9], 2);  // RGB
+        }
+        if (c.type == "IDAT") packed.insert(packed.end(), c.data.begin(), c.data.end());
+    }
+    const std::size_t stride = 3 * static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> raw((stride + 1) * image.height);
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || size != raw.size())
+        return {};
+    std::vector<std::uint8_t> rows(stride * image.height);
+    for (std::size_t y = 0; y < image.height; ++y) {
+        const std::uint8_t filter = raw[y * (stride + 1)];
+        EXPECT_LE(filter, 2);
+        for (std::size_t i = 0; i < stride; ++i) {
+            const std::uint8_t left = i >= 3 ? rows[y * stride + i - 3] : 0;
+            const std::uint8_t up = y > 0 ? rows[(y - 1) * stride + i] : 0;
+            const std::uint8_t predicted = filter == 1 ? left : filter == 2 ? up : 0;
+            rows[y * stride + i] = static_cast<std::uint8_t>(raw[y * (stride + 1) + 1 + i] + predicted);
+        }
+    }
+    for (std::size_t p = 0; p < rows.size(); p += 3)
+        image.pixels.push_back(std::uint32_t{rows[p]} << 16 | std::uint32_t{rows[p + 1]} << 8 | rows[p + 2]);
+    return image;
+}
+
+std::uint32_t rgbWord(EgaColor colour) {
+    const Rgb c = rgbOf(colour);
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
+}  // namespace
+
+// The shot at 4:3 as every viewer shows it: 1400 x 1050 with square pixels, each raster row
+// three rows of it, and the middle of every raster pixel its own colour, unblended.
+TEST(Png, TheShapedShotIsFourByThreeAndEveryPixelsMiddleIsItsColour) {
+    const Screen screen = patterned();
+    const std::vector<std::uint8_t> png = encodeShapedPng(screen);
+    const RgbImage image = decodeRgb(png);
+    ASSERT_EQ(image.width, 1400u);
+    ASSERT_EQ(image.height, 1050u);
+    for (const PngChunk& c : pngChunks(png)) EXPECT_NE(c.type, "pHYs");
+    for (std::uint32_t y = 0; y < 350; ++y)
+        for (std::uint32_t x = 0; x < 640; ++x) {
+            const std::uint32_t across = (2 * x + 1) * 1400 / (2 * 640);
+            const std::uint32_t colour = rgbWord(screen.palette[screen.at(static_cast<int>(x), static_cast<int>(y))]);
+            for (std::uint32_t row = 3 * y; row < 3 * y + 3; ++row)
+                ASSERT_EQ(image.at(across, row), colour) << "raster pixel " << x << ", " << y << " at row " << row;
+        }
+    EXPECT_EQ(encodeShapedPng(screen), png);
+    EXPECT_EQ(encodeShotPng(screen, ShotShape::fourByThree), png);
+    EXPECT_EQ(encodeShotPng(screen, ShotShape::raw), encodePicturePng(screen));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // The real binary under key scripts: exit statuses, shots, standard streams, signals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,16 +113,27 @@ TEST(Program, BreakAtTheIntroPromptWithOutputRedirected) {
     EXPECT_EQ(r.out, "*Break*");
 }
 
+// A headless run waits only for a redirected standard input (its pauses take no time): held
+// there at the intro, in the room and in the briefcase, it ends cleanly on a stop signal.
 TEST(Program, StopSignalsEndTheRunCleanly) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        for (const char* keys : {"<pause:20000>", "<Enter><pause:20000>", "<Enter>b<pause:20000>"}) {
+        for (const char* typed : {"", "\r", "\rb"}) {
+            int input[2];
+            ASSERT_EQ(pipe(input), 0);
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                execl(VORNHAM_BINARY, VORNHAM_BINARY, "--headless", "--keys", keys,
-                      static_cast<char*>(nullptr));
+                dup2(input[0], STDIN_FILENO);
+                close(input[0]);
+                close(input[1]);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                execl(VORNHAM_BINARY, VORNHAM_BINARY, "--headless", static_cast<char*>(nullptr));
                 _exit(127);
             }
+            close(input[0]);
+            ASSERT_EQ(write(input[1], typed, std::strlen(typed)), static_cast<ssize_t>(std::strlen(typed)));
+            const std::string keys = typed;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             kill(child, signal);
             int raw = 0;
@@ -129,12 +142,13 @@ TEST(Program, StopSignalsEndTheRunCleanly) {
             while ((ended = waitpid(child, &raw, WNOHANG)) == 0 &&
                    std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            close(input[1]);
             if (ended != child) {
                 kill(child, SIGKILL);
                 waitpid(child, &raw, 0);
-                FAIL() << "still running after signal " << signal << " with keys " << keys;
+                FAIL() << "still running after signal " << signal << " with input " << keys.size() << " bytes";
             }
-            ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " keys " << keys;
+            ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " input " << keys.size() << " bytes";
             EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
         }
     }

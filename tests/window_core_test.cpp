@@ -17,6 +17,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/key_queue.h"
 #include "platform/contract/picture.h"
+#include "platform/images/png.h"
 #include "platform/window/window_core.h"
 #include "temp_folder.h"
 
@@ -50,6 +51,7 @@ public:
     std::vector<Clock::time_point> drawn;
     int rings = 0;
     int fullscreenSwitches = 0;
+    std::vector<bool> pointer;  // each showPointer asked for
     bool* destroyed = nullptr;
 
     ~FakeHost() override {
@@ -97,6 +99,7 @@ public:
     void toggleFullscreen() override { ++fullscreenSwitches; }
     WindowPlace place() const override { return where; }
     void ring() override { ++rings; }
+    void showPointer(bool shown) override { pointer.push_back(shown); }
 
 private:
     bool deliverDue(WindowInput& input) {
@@ -295,6 +298,49 @@ TEST_F(WindowCoreTest, AShotIsSavedAndSaidOrRungForWhereNothingCanBeSeen) {
         EXPECT_EQ(host().rings, seen ? 0 : 1);
         EXPECT_TRUE(reported_.empty());
     }
+}
+
+// Print Screen saves the picture at 4:3 unless the settings ask for the raw record.
+TEST_F(WindowCoreTest, AShotIsAtFourByThreeOrRawAsTheSettingsSay) {
+    Picture picture;
+    picture.raster[0] = 1;
+    for (const ShotShape shape : {ShotShape::fourByThree, ShotShape::raw}) {
+        const TempFolder folder;
+        WindowOptions options;
+        options.shotDir = folder.path().string();
+        options.shots = shape;
+        open(options);
+        core().present(picture);
+        host().at(milliseconds(0), doing(WindowAction::Kind::screenshot));
+        drain();
+        const std::vector<std::string> files = folder.files();
+        ASSERT_EQ(files.size(), 1u);
+        const std::vector<std::uint8_t> expected = encodeShotPng(picture, shape);
+        EXPECT_TRUE(fileText(folder / files[0]) == std::string(expected.begin(), expected.end()));
+    }
+}
+
+// The pointer goes while keys are typed and in full screen, and comes back when the mouse moves.
+TEST_F(WindowCoreTest, ThePointerHidesForKeysAndFullScreenAndComesBackWhenTheMouseMoves) {
+    const auto moved = [](WindowInput& input) { input.pointerMoved(); };
+    host().at(milliseconds(0), typed('a'));
+    host().at(milliseconds(0), typed('b'));
+    drain();
+    EXPECT_EQ(host().pointer, (std::vector<bool>{false}));
+    host().at(milliseconds(0), moved);
+    host().at(milliseconds(0), moved);
+    drain();
+    EXPECT_EQ(host().pointer, (std::vector<bool>{false, true}));
+    host().at(milliseconds(0), doing(WindowAction::Kind::toggleFullscreen));
+    drain();
+    EXPECT_EQ(host().pointer, (std::vector<bool>{false, true, false}));
+
+    // A window opened in full screen hides it at once.
+    auto host = std::make_unique<FakeHost>();
+    host->where.fullscreen = true;
+    FakeHost& full = *host;
+    const WindowCore core(std::move(host), {}, [&full] { return full.now; });
+    EXPECT_EQ(full.pointer, (std::vector<bool>{false}));
 }
 
 TEST_F(WindowCoreTest, AShotThatCannotBeSavedSaysWhyAndReportsIt) {

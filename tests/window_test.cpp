@@ -478,13 +478,14 @@ TEST_F(WindowTest, ARememberedSizeAndPlaceAreTakenWhenTheyFit) {
         {WindowSize{800, 600}, WindowPosition{10, 20}, 0, {800, 600}, {10, 20}},
         // A scale asked for wins over the remembered size.
         {WindowSize{800, 600}, WindowPosition{10, 20}, 1, {640, 480}, {10, 20}},
-        // Too large for the display: the size that suits it, at the place if it fits there.
-        {WindowSize{2000, 1500}, WindowPosition{0, 0}, 0, {640, 480}, {0, 0}},
-        {WindowSize{2000, 1500}, WindowPosition{500, 500}, 0, {640, 480}, {192, 144}},
+        // Too large for the display: the size that suits it (the dummy display is 1024 x 768,
+        // room for 700 rows), at the place if it fits there.
+        {WindowSize{2000, 1500}, WindowPosition{0, 0}, 0, {933, 700}, {0, 0}},
+        {WindowSize{2000, 1500}, WindowPosition{500, 500}, 0, {933, 700}, {45, 34}},
         // A place off the display (one unplugged since): centred.
         {WindowSize{800, 600}, WindowPosition{5000, 20}, 0, {800, 600}, {112, 84}},
         {WindowSize{800, 600}, WindowPosition{300, 300}, 0, {800, 600}, {112, 84}},
-        {std::nullopt, std::nullopt, 0, {640, 480}, {192, 144}},
+        {std::nullopt, std::nullopt, 0, {933, 700}, {45, 34}},
     };
     for (const auto& c : cases) {
         WindowOptions options;

@@ -172,6 +172,7 @@ int runWindow(const Options& options) {
     w.size = settings.size;
     w.position = settings.position;
     w.shotDir = settings.shotDir.value_or(".");
+    w.shots = settings.shots.value_or(ShotShape::fourByThree);
     w.streams = standardStreams();
     const char* latency = std::getenv("VORNHAM_LATENCY");
     w.latencyReport = latency && *latency && std::string_view(latency) != "0";

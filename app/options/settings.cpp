@@ -20,7 +20,10 @@ constexpr const char* HEADER =
 // What some editors put at the start of a UTF-8 file.
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // The settings, in the order a new file lists them.
-constexpr std::array<std::string_view, 4> NAMES = {"window-size", "window-position", "fullscreen", "shot-dir"};
+constexpr std::array<std::string_view, 5> NAMES = {"window-size", "window-position", "fullscreen", "shot-dir",
+                                                   "shots"};
+constexpr std::string_view SHOTS_AT_4_3 = "4:3";
+constexpr std::string_view SHOTS_RAW = "raw";
 
 std::string_view trimmed(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -124,6 +127,12 @@ std::string takeSetting(std::string_view name, std::string_view value, WindowSet
         out.fullscreen = value == "yes";
         return {};
     }
+    if (name == "shots") {
+        if (out.shots) return twice;
+        if (value != SHOTS_AT_4_3 && value != SHOTS_RAW) return "shots must be 4:3 or raw";
+        out.shots = value == SHOTS_RAW ? ShotShape::raw : ShotShape::fourByThree;
+        return {};
+    }
     if (out.shotDir) return twice;
     if (value.empty()) return "shot-dir needs a folder";
     out.shotDir = std::string(value);
@@ -140,6 +149,8 @@ std::optional<std::string> settingLine(std::string_view name, const WindowSettin
         return head + std::to_string(s.position->x) + "," + std::to_string(s.position->y);
     if (name == "fullscreen" && s.fullscreen) return head + (*s.fullscreen ? "yes" : "no");
     if (name == "shot-dir" && s.shotDir && rememberable(*s.shotDir)) return head + *s.shotDir;
+    if (name == "shots" && s.shots)
+        return head + std::string(*s.shots == ShotShape::raw ? SHOTS_RAW : SHOTS_AT_4_3);
     return std::nullopt;
 }
 

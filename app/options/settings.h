@@ -1,5 +1,5 @@
-// The window's remembered settings: its size and position, full screen, and the screenshot
-// folder, kept between runs in a small plain-text file under the user's configuration folder.
+// The window's remembered settings: its size and position, full screen, the screenshot
+// folder and the shape of the shots saved there, kept between runs in a small plain-text file under the user's configuration folder.
 // The file is a convenience: whatever is wrong with it, the game starts with the defaults.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/images/png.h"
 #include "platform/window/window_place.h"
 
 #include "platform/host/folders.h"
@@ -17,6 +18,7 @@ struct WindowSettings {
     std::optional<WindowPosition> position;
     std::optional<bool> fullscreen;
     std::optional<std::string> shotDir;  // never empty when given
+    std::optional<ShotShape> shots;
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -26,6 +28,7 @@ struct WindowSettings {
 //   window-position = 100,40       (each -32768..32767)
 //   fullscreen = yes               (or no)
 //   shot-dir = /home/me/Pictures   (the rest of the line, blanks around it dropped)
+//   shots = raw                    (or 4:3)
 // No value may hold a control character (codes 0..31 and 127; a tab between its words too).
 struct ParsedSettings {
     WindowSettings settings;  // all absent when error is set

@@ -1,4 +1,4 @@
-// The letterbox and the whole-number pre-scale.
+// The letterbox, the whole-number pre-scale and the window's first size.
 #include "platform/display/fit.h"
 
 #include <algorithm>
@@ -27,4 +27,27 @@ PictureFit fitPicture(int sourceWidth, int sourceHeight, int width, int height) 
     fit.across = std::max(1, fit.box.w / sourceWidth);
     fit.down = std::max(1, fit.box.h / sourceHeight);
     return fit;
+}
+
+namespace {
+
+constexpr int RASTER_ROWS = 350;
+// A window manager's title bar and borders, as most draw them, for a host that learns the
+// window's frame only once it is up.
+constexpr Extent USUAL_FRAME{16, 48};
+// The window of a display without room for 700 rows, as the game has always opened.
+constexpr Extent SMALL_WINDOW{640, 480};
+
+}  // namespace
+
+Extent openingSize(Extent usable, std::optional<Extent> frame) {
+    const Extent edge = frame.value_or(USUAL_FRAME);
+    const int width = usable.width - edge.width;
+    const int height = usable.height - edge.height;
+    for (int rows = height / RASTER_ROWS * RASTER_ROWS; rows >= 2 * RASTER_ROWS; rows -= RASTER_ROWS) {
+        // The narrowest inside whose letterbox is all of it, `rows` tall.
+        const int across = static_cast<int>((static_cast<long>(rows) * 4 + 1) / 3);
+        if (across <= width) return {across, rows};
+    }
+    return SMALL_WINDOW;
 }

@@ -23,24 +23,6 @@ std::string codesOf(std::string_view text) {
     return codes;
 }
 
-// Lines of at most `columns` characters, broken at spaces where a word fits, else inside it.
-std::vector<std::string> wrapped(const std::string& text, std::size_t columns) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        if (at == text.size()) break;
-        std::size_t end = std::min(text.size(), at + columns);
-        if (end < text.size()) {
-            const std::size_t space = text.rfind(' ', end);
-            if (space != std::string::npos && space > at) end = space;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return lines;
-}
-
 void drawGlyph(std::uint32_t* pixels, std::size_t pitch, int x, int y, int size, std::uint8_t code,
                std::uint32_t ink) {
     const Glyph& glyph = glyphOf(code);
@@ -52,7 +34,68 @@ void drawGlyph(std::uint32_t* pixels, std::size_t pitch, int x, int y, int size,
     }
 }
 
+// Where a word too long for a line may be broken: after these, so that a file name's parts
+// stay whole.
+bool breaksAfter(char c) { return c == '-' || c == '/' || c == '\\' || c == '_'; }
+
+// A part of a word longer than a whole line: its start and its end, with ".." between them.
+std::string shortened(std::string_view part, std::size_t columns) {
+    if (columns < 4) return std::string(part.substr(0, columns));
+    const std::size_t head = (columns - 2 + 1) / 2;
+    const std::size_t tail = columns - 2 - head;
+    return std::string(part.substr(0, head)) + ".." + std::string(part.substr(part.size() - tail));
+}
+
+// The parts of a word, each ending just after a break (the last: at the word's end).
+std::vector<std::string_view> partsOf(std::string_view word) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (breaksAfter(word[i]) && i + 1 < word.size()) {
+            parts.push_back(word.substr(from, i + 1 - from));
+            from = i + 1;
+        }
+    parts.push_back(word.substr(from));
+    return parts;
+}
+
 }  // namespace
+
+std::vector<std::string> noticeLines(std::string_view text, std::size_t columns) {
+    std::vector<std::string> lines;
+    if (columns == 0) return lines;
+    std::string line;
+    auto place = [&](std::string_view piece, bool spaced) {
+        const std::size_t gap = spaced && !line.empty() ? 1 : 0;
+        if (!line.empty() && line.size() + gap + piece.size() > columns) {
+            lines.push_back(line);
+            line.clear();
+        } else if (gap) {
+            line += ' ';
+        }
+        line += piece.size() > columns ? shortened(piece, columns) : std::string(piece);
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at == text.size()) break;
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (word.size() <= columns) {
+            place(word, true);
+        } else {
+            bool first = true;
+            for (std::string_view part : partsOf(word)) {
+                place(part, first);
+                first = false;
+            }
+        }
+        at = end;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 Rect noticeBar(int width, int height, const Rect& picture) {
     if (picture.x > 0) return {0, 0, picture.x, height};
@@ -87,7 +130,7 @@ bool drawNotice(std::uint32_t* pixels, std::size_t pitch, const Rect& bar, int p
     const int columns = columnsIn(bar, size);
     const int rows = rowsIn(bar, size);
     if (columns < 1 || rows < 1) return false;
-    std::vector<std::string> lines = wrapped(codesOf(text), static_cast<std::size_t>(columns));
+    std::vector<std::string> lines = noticeLines(codesOf(text), static_cast<std::size_t>(columns));
     if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
     if (lines.empty()) return false;
     int y = bar.y + bar.h - margin - static_cast<int>(lines.size()) * GLYPH_HEIGHT * size;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/fit.h"
 #include "platform/contract/picture.h"
@@ -22,10 +24,16 @@ bool noticeFits(const Rect& bar, int pictureHeight);
 // dark border, black on a light one.
 std::uint32_t noticeInk(EgaColor border);
 
+// `text` in lines of at most `columns` characters (none for 0 columns): broken at spaces (which
+// are dropped), a word that fits no line broken only after a '-', '/', '\' or '_' (so a file
+// name wraps between its parts), and a part of a word still longer than a line shortened to
+// fit, its middle given as "..".
+std::vector<std::string> noticeLines(std::string_view text, std::size_t columns);
+
 // Draws `text` (UTF-8, shown in the game's font; characters it lacks as '?') at the foot of
-// `bar`, word-wrapped to its width, in `ink` (a pixel word), in glyphs as many times the font's
-// size as the picture is 480 rows tall. Lines that do not fit are left out, the first ones
-// kept. `pixels` holds rows `pitch` words apart, and `bar` must lie inside it. Returns whether
+// `bar`, in the lines of noticeLines for its width, in `ink` (a pixel word), in glyphs as many
+// times the font's size as the picture is 480 rows tall. Lines that do not fit are left out,
+// the first ones kept. `pixels` holds rows `pitch` words apart, and `bar` must lie inside it. Returns whether
 // anything was drawn.
 bool drawNotice(std::uint32_t* pixels, std::size_t pitch, const Rect& bar, int pictureHeight,
                 std::string_view text, std::uint32_t ink);

@@ -1,10 +1,6 @@
 // The in-memory back end.
 #include "platform/headless/headless_platform.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include "platform/host/host.h"
 #include "platform/host/stop_signals.h"
 
@@ -28,16 +24,9 @@ bool HeadlessPlatform::quitRequested() { return stopRequested(); }
 
 void HeadlessPlatform::bell() { ++bells_; }
 
-// Sleeps in short steps so that a stop signal is seen at once.
-void HeadlessPlatform::pause(int milliseconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!stopRequested()) {
-        auto left = until - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(20)));
-    }
-}
+// Nobody watches a headless run: a pause only adds to the script's time, which the scripted
+// layer keeps, and the run goes on at once.
+void HeadlessPlatform::pause(int) {}
 
 void HeadlessPlatform::writeOutput(std::uint8_t byte) {
     output_.push_back(static_cast<char>(byte));

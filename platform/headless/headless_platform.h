@@ -1,6 +1,7 @@
 // The in-memory back end: the picture is never shown, no key ever comes from a host (so once
-// the scripted layer's script is used up, a wait ends the run as the x key does), and the bell
-// is only counted. Used by --headless and by the tests.
+// the scripted layer's script is used up, a wait ends the run as the x key does), the bell
+// is only counted, and a pause takes no time (the scripted layer counts it in the script's
+// time). Its one wait is for a redirected standard input. Used by --headless and by the tests.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ public:
     // A stop signal has come.
     bool quitRequested() override;
     void bell() override;
+    // Returns at once.
     void pause(int milliseconds) override;
     // Kept for output(), and with programStreams written to standard output too.
     void writeOutput(std::uint8_t byte) override;

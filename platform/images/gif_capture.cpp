@@ -8,9 +8,21 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/display/fit.h"
 #include "platform/display/frame.h"
 
 namespace {
+
+constexpr int WIDTH = SHAPED_PICTURE.width;
+constexpr int HEIGHT = SHAPED_PICTURE.height;
+constexpr int ROWS_A_ROW = HEIGHT / SCREEN_HEIGHT;
+static_assert(ROWS_A_ROW * SCREEN_HEIGHT == HEIGHT, "every raster row is whole rows of the file");
+
+// The file's first column showing raster column `column` (0..SCREEN_WIDTH; SCREEN_WIDTH gives
+// WIDTH): the nearest neighbour's, file column x showing raster column x * 640 / 1400.
+int firstColumnOf(int column) {
+    return static_cast<int>((static_cast<long>(column) * WIDTH + SCREEN_WIDTH - 1) / SCREEN_WIDTH);
+}
 
 constexpr int COLOURS = 64;
 // The longest time one GIF frame can stand, in hundredths.
@@ -73,7 +85,6 @@ bool GifCapture::open() {
     gif_->file = EGifOpen(this, put, &error);
     if (!gif_->file) return false;
     EGifSetGifVersion(gif_->file, true);
-    gif_->file->AspectByte = ASPECT_BYTE;
     std::array<GifColorType, COLOURS> colours{};
     for (int c = 0; c < COLOURS; ++c) {
         const Rgb rgb = rgbOf(static_cast<EgaColor>(c));
@@ -81,7 +92,7 @@ bool GifCapture::open() {
     }
     ColorMapObject* map = GifMakeMapObject(COLOURS, colours.data());
     if (!map) return false;
-    const bool described = EGifPutScreenDesc(gif_->file, SCREEN_WIDTH, SCREEN_HEIGHT, 8, 0, map) == GIF_OK;
+    const bool described = EGifPutScreenDesc(gif_->file, WIDTH, HEIGHT, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!described) return false;
     static const GifByteType NETSCAPE[] = "NETSCAPE2.0";
@@ -123,27 +134,30 @@ std::string GifCapture::finish(Milliseconds end) {
     return {};
 }
 
-// The picture as the smallest rectangle that changed since `before` (the whole screen for the
-// first), standing `hundredths`; beyond the longest frame, the rest stands as single unchanged
-// pixels.
+// The picture as the smallest rectangle of the file that shows what changed since `before`
+// (the whole picture for the first), standing `hundredths`; beyond the longest frame, the rest
+// stands as single unchanged pixels.
 void GifCapture::write(const Image& image, const Image* before, long hundredths) {
     if (failed_) return;
     if (!gif_->file && !open()) {
         failed_ = true;
         return;
     }
-    Box box = before ? changed(image, *before) : Box{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-    if (box.empty()) box = {0, 0, 0, 0};
-    long left = hundredths;
+    const Box box = before ? changed(image, *before) : Box{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    const int left = box.empty() ? 0 : firstColumnOf(box.left);
+    const int top = box.empty() ? 0 : box.top * ROWS_A_ROW;
+    const int width = box.empty() ? 1 : firstColumnOf(box.right + 1) - left;
+    const int height = box.empty() ? 1 : (box.bottom + 1) * ROWS_A_ROW - top;
+    long time = hundredths;
     bool first = true;
-    while (left > 0 && !failed_) {
-        const long now = std::min(left, LONGEST_FRAME);
+    while (time > 0 && !failed_) {
+        const long now = std::min(time, LONGEST_FRAME);
         if (first)
-            writeFrame(image, box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, now);
+            writeFrame(image, left, top, width, height, now);
         else
             writeFrame(image, 0, 0, 1, 1, now);
         first = false;
-        left -= now;
+        time -= now;
     }
 }
 
@@ -162,8 +176,10 @@ void GifCapture::writeFrame(const Image& image, int left, int top, int width, in
     }
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     for (int y = top; y < top + height; ++y) {
-        const std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH + left;
-        std::copy(row, row + width, line.begin());
+        const std::uint8_t* row = image.data() + static_cast<std::size_t>(y / ROWS_A_ROW) * SCREEN_WIDTH;
+        for (int x = 0; x < width; ++x)
+            line[static_cast<std::size_t>(x)] =
+                row[static_cast<std::size_t>((static_cast<long>(left + x) * SCREEN_WIDTH) / WIDTH)];
         if (EGifPutLine(gif_->file, line.data(), width) != GIF_OK) {
             failed_ = true;
             return;

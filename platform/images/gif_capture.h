@@ -1,8 +1,12 @@
-// The animated GIF of --capture: every picture a run shows, each with how long it stood. One
-// global palette of the 64 EGA colours (entry n is colour number n), so a frame is the screen's
-// raster looked up in its palette and nothing is ever quantised; after the first frame each one
-// is the smallest rectangle that holds what changed, drawn over the last (no transparency). The
-// bytes depend only on the pictures and their times. The encoding is giflib's.
+// The animated GIF of --capture: every picture a run shows, each with how long it stood, at
+// 4:3 with square pixels (SHAPED_PICTURE, 1400 x 1050), since browsers and viewers ignore the
+// format's aspect byte: each raster row is three rows of the file, and its columns are
+// widened by the nearest neighbour (file column x shows raster column x * 640 / 1400, so a
+// raster pixel is 2 or 3 columns wide). No pixel is blended: one global palette of the 64 EGA
+// colours (entry n is colour number n) holds every colour, so nothing is ever quantised. After
+// the first frame each one is the smallest rectangle that holds what changed, drawn over the
+// last (no transparency). The bytes depend only on the pictures and their times. The encoding
+// is giflib's.
 #pragma once
 
 #include <chrono>
@@ -41,10 +45,6 @@ public:
     std::string finish(Milliseconds end);
     // A write has failed (or giflib has): the file can no longer be whole.
     bool failed() const { return failed_; }
-
-    // The file's pixel aspect byte: (byte + 15) / 64 is a pixel's width over its height; 32
-    // is as near as the format comes to the 640 x 350 raster on a 4:3 screen (0.729).
-    static constexpr std::uint8_t ASPECT_BYTE = 32;
 
 private:
     struct Gif;

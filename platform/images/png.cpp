@@ -1,15 +1,18 @@
-// The indexed PNG writer used by key-script shots and screenshots: the chunk framing is
-// written here, the compression is zlib's.
+// The PNG writer of key-script shots and screenshots, raw or at 4:3: the chunk framing is
+// written here, the scaling is the window's, the compression is zlib's.
 #include "platform/images/png.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <new>
 #include <string_view>
 
 #include "platform/host/files.h"
+#include "platform/display/fit.h"
 #include "platform/display/frame.h"
+#include "platform/display/scaler.h"
 #include "platform/display/screenshot_name.h"
 
 namespace {
@@ -38,12 +41,12 @@ void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
     putBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
-std::vector<std::uint8_t> header() {
+// Deflate, adaptive filtering, no interlace, after the size, the depth and the colour type.
+std::vector<std::uint8_t> header(int width, int height, std::uint8_t depth, std::uint8_t colourType) {
     std::vector<std::uint8_t> data;
-    putBigEndian(data, SCREEN_WIDTH);
-    putBigEndian(data, SCREEN_HEIGHT);
-    // Bit depth 4, colour type 3 (indexed), deflate, adaptive filtering, no interlace.
-    for (std::uint8_t b : {4, 3, 0, 0, 0}) data.push_back(b);
+    putBigEndian(data, static_cast<std::uint32_t>(width));
+    putBigEndian(data, static_cast<std::uint32_t>(height));
+    for (std::uint8_t b : {depth, colourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) data.push_back(b);
     return data;
 }
 
@@ -77,6 +80,38 @@ std::vector<std::uint8_t> scanlines(const Picture& picture) {
     return rows;
 }
 
+// The picture scaled into SHAPED_PICTURE as the window scales it, as 8-bit RGB rows. A row the
+// same as the one above (two of every three) is filtered against it (Up: all zeros), any
+// other against its left neighbour (Sub: zeros along a run of one colour).
+std::vector<std::uint8_t> shapedScanlines(const Picture& picture) {
+    constexpr int WIDTH = SHAPED_PICTURE.width;
+    constexpr int HEIGHT = SHAPED_PICTURE.height;
+    constexpr std::size_t STRIDE = 1 + 3 * static_cast<std::size_t>(WIDTH);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    convertFrame(picture, frame);
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(WIDTH) * HEIGHT);
+    FrameScaler(SCREEN_WIDTH, SCREEN_HEIGHT).scale(frame.data(), scaled.data(), WIDTH, WIDTH, HEIGHT);
+    std::vector<std::uint8_t> rows(STRIDE * HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y) {
+        const std::uint32_t* line = scaled.data() + static_cast<std::size_t>(y) * WIDTH;
+        std::uint8_t* row = &rows[static_cast<std::size_t>(y) * STRIDE];
+        const bool repeated = y > 0 && std::equal(line, line + WIDTH, line - WIDTH);
+        row[0] = repeated ? 2 : 1;
+        if (repeated) continue;  // the rest of the row stays zero
+        std::uint32_t left = 0;
+        for (int x = 0; x < WIDTH; ++x) {
+            const std::uint32_t pixel = line[x];
+            for (int channel = 0; channel < 3; ++channel) {
+                const int shift = 16 - 8 * channel;
+                row[1 + 3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(channel)] =
+                    static_cast<std::uint8_t>((pixel >> shift) - (left >> shift));
+            }
+            left = pixel;
+        }
+    }
+    return rows;
+}
+
 std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> out(size);
@@ -91,7 +126,8 @@ std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw) {
 
 std::vector<std::uint8_t> encodePicturePng(const Picture& picture) {
     std::vector<std::uint8_t> out(std::begin(SIGNATURE), std::end(SIGNATURE));
-    putChunk(out, "IHDR", header());
+    // Bit depth 4, colour type 3 (indexed).
+    putChunk(out, "IHDR", header(SCREEN_WIDTH, SCREEN_HEIGHT, 4, 3));
     putChunk(out, "pHYs", physicalAspect());
     putChunk(out, "PLTE", palette(picture));
     putChunk(out, "IDAT", compressed(scanlines(picture)));
@@ -99,16 +135,30 @@ std::vector<std::uint8_t> encodePicturePng(const Picture& picture) {
     return out;
 }
 
+std::vector<std::uint8_t> encodeShapedPng(const Picture& picture) {
+    std::vector<std::uint8_t> out(std::begin(SIGNATURE), std::end(SIGNATURE));
+    // Bit depth 8, colour type 2 (RGB).
+    putChunk(out, "IHDR", header(SHAPED_PICTURE.width, SHAPED_PICTURE.height, 8, 2));
+    putChunk(out, "IDAT", compressed(shapedScanlines(picture)));
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> encodeShotPng(const Picture& picture, ShotShape shape) {
+    return shape == ShotShape::raw ? encodePicturePng(picture) : encodeShapedPng(picture);
+}
+
 std::string writePicturePng(const Picture& picture, const std::string& path) {
     const std::vector<std::uint8_t> bytes = encodePicturePng(picture);
     return writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-SavedScreenshot saveScreenshot(const Picture* picture, const std::string& folder, const std::tm& local,
-                               const std::function<bool(const std::string&)>& taken) {
+SavedScreenshot saveScreenshot(const Picture* picture, ShotShape shape, const std::string& folder,
+                               const std::tm& local, const std::function<bool(const std::string&)>& taken) {
     if (!picture) return {"no picture to save yet", {}};
     const std::string path = screenshotPath(folder, local, taken);
-    const std::string why = writePicturePng(*picture, path);
+    const std::vector<std::uint8_t> bytes = encodeShotPng(*picture, shape);
+    const std::string why = writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!why.empty())
         return {"screenshot failed: " + why, "vornham: cannot save the screenshot " + path + ": " + why};
     const std::size_t slash = path.find_last_of("/\\");

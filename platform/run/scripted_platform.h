@@ -40,9 +40,10 @@ using ScreenDescriber = std::function<void()>;
 // Wraps a back end (the host). A script step is taken only when the game waits with nothing
 // queued, so each shot and check sees the screen the keys before it produced; before each step the
 // host is asked whether the run is to end (a closed window, a stop signal), and its queued
-// keys come first. A pause step sleeps on the host and the wait then returns empty. Once the
-// script is used up, every wait is the host's: headless that ends the run as the x key does,
-// in a window or a page the keyboard takes over.
+// keys come first. A pause step is the host's pause (a window waits through it, headless it
+// takes no time) and the wait then returns empty. Once the script is used up, every wait is
+// the host's: headless that ends the run as the x key does, in a window or a page the
+// keyboard takes over.
 class ScriptedPlatform final : public ForwardingPlatform {
 public:
     // Shots that cannot be written are kept in failures() and, when `report` is given, said

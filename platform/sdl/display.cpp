@@ -2,7 +2,6 @@
 #include "platform/sdl/display.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 #include "platform/display/frame.h"
@@ -16,8 +15,6 @@ constexpr int BASE_WIDTH = 640;
 constexpr int BASE_HEIGHT = 480;
 constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
 constexpr int FALLBACK_REFRESH_HZ = 60;
-// The desktop's reference density: a display this dense or less gets the 640 x 480 window.
-constexpr float BASE_DPI = 96.0f;
 
 // The usable part of display `index` (the desktop less its panels), or its whole bounds.
 SDL_Rect usableBounds(int index) {
@@ -35,14 +32,6 @@ int fittingScale(int scale, const SDL_Rect& area) {
     return scale;
 }
 
-// With no scale asked for: as many times 640 x 480 as the display's density suggests, but no
-// larger than the usable part of the display.
-int automaticScale(int display, const SDL_Rect& usable) {
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
-    return fittingScale(std::max(1, static_cast<int>(std::lround(dpi / BASE_DPI))), usable);
-}
-
 // The display whose usable area holds the whole window at a remembered place, if one does:
 // a display unplugged since, or a smaller one, leaves the window to be centred.
 std::optional<int> displayHolding(const WindowPosition& at, int width, int height) {
@@ -56,7 +45,8 @@ std::optional<int> displayHolding(const WindowPosition& at, int width, int heigh
 }
 
 // Where and how large the window opens: a scale asked for, lowered to fit the display with
-// a note saying so; else the remembered size if it fits, else the automatic scale; at the
+// a note saying so; else the remembered size if it fits, else the opening size for the
+// display (platform/fit.h; the frame is not known before the window is up); at the
 // remembered place if the window lies on a display there, else centred on the first.
 struct Placement {
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -81,9 +71,9 @@ Placement placement(const DisplaySettings& settings, std::string& note) {
         p.width = settings.size->width;
         p.height = settings.size->height;
     } else {
-        const int scale = automaticScale(0, usable);
-        p.width = BASE_WIDTH * scale;
-        p.height = BASE_HEIGHT * scale;
+        const Extent size = openingSize({usable.w, usable.h}, std::nullopt);
+        p.width = size.width;
+        p.height = size.height;
     }
     if (settings.position && displayHolding(*settings.position, p.width, p.height)) {
         p.x = settings.position->x;

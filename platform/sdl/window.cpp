@@ -93,7 +93,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 }
 
 SdlWindow::SdlWindow(std::unique_ptr<Display> display) : display_(std::move(display)) {
-    // Only keys and the window matter; pointer motion would only wake the process.
+    // Pointer motion matters only while the pointer is hidden; else it would only wake the
+    // process.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
 }
@@ -128,6 +129,13 @@ void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
         display_->windowEvent(event.window);
         return;
     }
+    if (event.type == SDL_MOUSEMOTION) {
+        // SDL reports a motion too when the window changes under a pointer standing still
+        // (going full screen, say), at the place in the window it knew: only a motion to
+        // another place in the window is a move. (SDL's place on the screen may be stale.)
+        if (pointerRestsAt_ && std::pair{event.motion.x, event.motion.y} != *pointerRestsAt_) input.pointerMoved();
+        return;
+    }
     if (pads_.handle(event, input)) return;
     actions_.clear();
     translator_.translate(event, actions_);
@@ -155,3 +163,14 @@ void SdlWindow::toggleFullscreen() { display_->toggleFullscreen(); }
 WindowPlace SdlWindow::place() const { return display_->place(); }
 
 void SdlWindow::ring() { bell_.ring(); }
+
+void SdlWindow::showPointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    SDL_EventState(SDL_MOUSEMOTION, shown ? SDL_IGNORE : SDL_ENABLE);
+    pointerRestsAt_.reset();
+    if (shown) return;
+    // SDL keeps the pointer's place in the window from the events it took, reported or not.
+    std::pair<int, int> at;
+    SDL_GetMouseState(&at.first, &at.second);
+    pointerRestsAt_ = at;
+}

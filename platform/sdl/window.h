@@ -1,6 +1,7 @@
-// The window back end's host under SDL: SDL's events of the keyboard, the window and the game
-// controllers, told to the window core (platform/window_core.h) as what they mean; the display
-// shows the game's screen; the bell beeps. Everything but a beep (on a thread of its own)
+// The window back end's host under SDL: SDL's events of the keyboard, the window, the game
+// controllers and (while the pointer is hidden) the mouse, told to the window core
+// (platform/window_core.h) as what they mean; the display shows the game's screen; the bell
+// beeps. Everything but a beep (on a thread of its own)
 // happens on the game's thread, inside the calls the game makes; between them the process
 // sleeps in SDL's event wait.
 #pragma once
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/bell.h"
@@ -48,6 +50,7 @@ public:
     void toggleFullscreen() override;
     WindowPlace place() const override;
     void ring() override;
+    void showPointer(bool shown) override;
 
     // For tests: the window, how often the bell was rung (heard or not), the pads open.
     SDL_Window* window() const { return display_->window(); }
@@ -64,4 +67,6 @@ private:
     KeyTranslator translator_;
     GamePads pads_;
     std::vector<WindowAction> actions_;  // kept between events so that translating allocates once
+    // While the pointer is hidden: where in the window it stood as it was hidden.
+    std::optional<std::pair<int, int>> pointerRestsAt_;
 };

@@ -74,7 +74,7 @@ double PageControls::padState(PadSource source, std::uint32_t buttons, float sti
 void PageControls::saveScreenshot() const {
     const Picture* shown = platform_.shown();
     if (!shown) return;
-    std::vector<std::uint8_t> png = encodePicturePng(*shown);
+    std::vector<std::uint8_t> png = encodeShapedPng(*shown);
     std::string name = screenshotPath("", localCalendar(), [](const std::string&) { return false; });
     download(name.c_str(), png.data(), png.size());
 }

@@ -33,8 +33,8 @@ public:
     // the line saying what its buttons do under the picture.
     double padState(PadSource source, std::uint32_t buttons, float stickX, float stickY,
                     double nowMs);
-    // Hands the page the picture shown last, as the PNG file Print Screen saves natively,
-    // named as there; nothing before the first picture.
+    // Hands the page the picture shown last, as the PNG file at 4:3 that Print Screen saves
+    // natively by default (encodeShapedPng), named as there; nothing before the first picture.
     void saveScreenshot() const;
 
 private:

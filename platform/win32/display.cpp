@@ -2,7 +2,6 @@
 #include "platform/win32/display.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 #include "platform/display/frame.h"
@@ -18,8 +17,6 @@ constexpr const wchar_t* TITLE = L"Vornham";
 constexpr int BASE_WIDTH = 640;
 constexpr int BASE_HEIGHT = 480;
 constexpr auto MESSAGE_TIME = std::chrono::seconds(4);
-// The desktop's reference density: a display this dense or less gets the 640 x 480 window.
-constexpr int BASE_DPI = 96;
 constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW;
 constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
 
@@ -34,22 +31,6 @@ SIZE outerSize(int width, int height) {
     RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, WINDOWED_STYLE, FALSE, 0);
     return {r.right - r.left, r.bottom - r.top};
-}
-
-// With no scale asked for: as many times 640 x 480 as the display's density suggests, but no
-// larger than the usable part of the display.
-int automaticScale() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : BASE_DPI;
-    if (screen) ReleaseDC(nullptr, screen);
-    int scale = std::max(1, static_cast<int>(std::lround(static_cast<double>(dpi) / BASE_DPI)));
-    const RECT area = workArea();
-    while (scale > 1) {
-        const SIZE outer = outerSize(BASE_WIDTH * scale, BASE_HEIGHT * scale);
-        if (outer.cx <= area.right - area.left && outer.cy <= area.bottom - area.top) break;
-        --scale;
-    }
-    return scale;
 }
 
 bool fits(const SIZE& outer, const RECT& area) {
@@ -69,7 +50,8 @@ bool onAMonitor(const RECT& window) {
 }
 
 // Where and how large the window opens, as on every desktop: a scale asked for; else the
-// remembered size if the window fits the work area, else the automatic scale; its frame at
+// remembered size if the window fits the work area, else the opening size for the work area
+// and this window's frame (platform/fit.h); its frame at
 // the remembered place if the window lies on a monitor there, else centred in the work area.
 struct Placement {
     int x = 0;
@@ -87,8 +69,10 @@ Placement placement(const Win32DisplaySettings& settings) {
     } else if (settings.size && fits(outerSize(settings.size->width, settings.size->height), area)) {
         p.inside = *settings.size;
     } else {
-        const int scale = automaticScale();
-        p.inside = {BASE_WIDTH * scale, BASE_HEIGHT * scale};
+        const SIZE frame = outerSize(0, 0);
+        const Extent size = openingSize({area.right - area.left, area.bottom - area.top},
+                                        Extent{frame.cx, frame.cy});
+        p.inside = {size.width, size.height};
     }
     p.outer = outerSize(p.inside.width, p.inside.height);
     p.x = area.left + std::max(0L, (area.right - area.left - p.outer.cx) / 2);

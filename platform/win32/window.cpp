@@ -89,6 +89,15 @@ LRESULT Win32Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_SETCURSOR:
+            if (!pointerHiddenAt_ || LOWORD(lParam) != HTCLIENT) break;
+            SetCursor(nullptr);
+            return TRUE;
+        case WM_MOUSEMOVE:
+            // Windows sends a move for a window that changed under a pointer standing still
+            // too: only a pointer that left its place on the screen has moved.
+            if (pointerHiddenAt_ && input_ && pointerPlace() != *pointerHiddenAt_) input_->pointerMoved();
+            return 0;
         case WM_PAINT:
             if (!display_) break;
             display_->paint();
@@ -217,3 +226,18 @@ void Win32Window::toggleFullscreen() { display_->toggleFullscreen(); }
 WindowPlace Win32Window::place() const { return display_->place(); }
 
 void Win32Window::ring() { bell_.ring(); }
+
+std::pair<long, long> Win32Window::pointerPlace() {
+    POINT at{};
+    GetCursorPos(&at);
+    return {at.x, at.y};
+}
+
+// The pointer over the window goes or comes at once; WM_SETCURSOR keeps it so as it moves.
+void Win32Window::showPointer(bool shown) {
+    const auto [x, y] = pointerPlace();
+    const bool over = WindowFromPoint(POINT{x, y}) == display_->window();
+    if (shown) pointerHiddenAt_.reset();
+    else pointerHiddenAt_ = std::pair{x, y};
+    if (over) SetCursor(shown ? LoadCursorW(nullptr, IDC_ARROW) : nullptr);
+}

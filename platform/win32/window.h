@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/window_core.h"
@@ -39,6 +40,7 @@ public:
     void toggleFullscreen() override;
     WindowPlace place() const override;
     void ring() override;
+    void showPointer(bool shown) override;
 
     // For tests: the window, and how often the bell was rung.
     HWND window() const { return display_->window(); }
@@ -54,6 +56,8 @@ private:
     bool dispatchWaiting();
     // Reads the pads, while the window has the focus, and hands their keys to `input`.
     void pollPads(WindowInput& input);
+    // The pointer's place on the screen.
+    static std::pair<long, long> pointerPlace();
 
     std::unique_ptr<Win32Display> display_;
     Win32Bell bell_;
@@ -66,4 +70,5 @@ private:
     // Where the messages' meaning goes: set while takeEvents runs, which is when the input
     // messages come (those that the window's own calls send are about its size and paint).
     WindowInput* input_ = nullptr;
+    std::optional<std::pair<long, long>> pointerHiddenAt_;  // where the pointer stood as it was hidden
 };

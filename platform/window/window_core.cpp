@@ -39,7 +39,9 @@ WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& op
       host_(std::move(host)),
       options_(options),
       now_(std::move(now)),
-      report_(report ? std::move(report) : Report(toStandardError)) {}
+      report_(report ? std::move(report) : Report(toStandardError)) {
+    if (host_->place().fullscreen) showPointer(false);
+}
 
 WindowCore::~WindowCore() {
     if (options_.closing) options_.closing(host_->place());
@@ -132,8 +134,10 @@ void WindowCore::queueKey(const KeyEvent& key, Clock::time_point now) {
 
 // ---- What the host's events mean --------------------------------------------------------
 
+// A key typed hides the pointer, until the mouse moves; so does going to full screen.
 void WindowCore::act(const WindowAction& action) {
     const Clock::time_point now = now_();
+    showPointer(false);
     switch (action.kind) {
         case WindowAction::Kind::key:
             queueKey(action.key, now);
@@ -172,11 +176,19 @@ void WindowCore::focusMoved() {
 
 void WindowCore::closeRequested() { closeRequested_ = true; }
 
+void WindowCore::pointerMoved() { showPointer(true); }
+
+void WindowCore::showPointer(bool shown) {
+    if (pointerShown_ == shown) return;
+    pointerShown_ = shown;
+    host_->showPointer(shown);
+}
+
 // ---- Shots and the latency report -------------------------------------------------------
 
 void WindowCore::saveScreenshot(Clock::time_point now) {
     const SavedScreenshot saved =
-        ::saveScreenshot(host_->shown(), options_.shotDir, localCalendar(), pathExists);
+        ::saveScreenshot(host_->shown(), options_.shots, options_.shotDir, localCalendar(), pathExists);
     host_->announce(saved.notice, now);
     // Where nothing can show the message, the bell says that something happened.
     if (!host_->noticeSeen()) host_->ring();

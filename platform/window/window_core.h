@@ -1,8 +1,8 @@
 // What a desktop window does beyond its host, written once for the SDL and the Win32 window:
 // the key queue and its waits, the keys the window keeps for itself (full screen, Print
 // Screen with its notice, or the bell where no notice can be seen), game pads turned into keys
-// with a held direction repeating, the VORNHAM_LATENCY report, and where the window stood,
-// handed back as it closes. A host supplies a WindowHost: its events, its picture, its title
+// with a held direction repeating, the mouse pointer hidden while keys are typed and in full
+// screen, the VORNHAM_LATENCY report, and where the window stood, handed back as it closes. A host supplies a WindowHost: its events, its picture, its title
 // and letterbox, its bell.
 #pragma once
 
@@ -44,6 +44,9 @@ public:
     virtual void focusMoved() = 0;
     // The window was closed, or the session is ending.
     virtual void closeRequested() = 0;
+    // The mouse moved on the screen while the pointer was hidden (a host tells nothing else:
+    // not a move it made itself, nor one of the window under a pointer standing still).
+    virtual void pointerMoved() = 0;
 
 protected:
     ~WindowInput() = default;
@@ -87,6 +90,9 @@ public:
     virtual WindowPlace place() const = 0;
     // A beep, which never makes the caller wait.
     virtual void ring() = 0;
+    // Shows the mouse pointer over the window again, or hides it there (it is shown as the
+    // window opens); hidden, the host tells pointerMoved when the mouse moves.
+    virtual void showPointer(bool shown) = 0;
 };
 
 // The window back end's Platform: a WindowHost with the behaviour above.
@@ -98,8 +104,9 @@ public:
     // A line for standard error (latency figures, a shot that could not be saved).
     using Report = std::function<void(const std::string& line)>;
 
-    // Of `options` the core keeps the shot folder, the streams, the latency switch and the
-    // closing callback; the size, place and full screen are the host's to open with.
+    // Of `options` the core keeps the shot folder and shape, the streams, the latency switch
+    // and the closing callback; the size, place and full screen are the host's to open with.
+    // A window opened in full screen hides the pointer at once.
     WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now = Clock::now,
                Report report = {});
     WindowCore(const WindowCore&) = delete;
@@ -127,7 +134,9 @@ private:
     void padUnplugged(PadId pad) override;
     void focusMoved() override;
     void closeRequested() override;
+    void pointerMoved() override;
 
+    void showPointer(bool shown);
     bool endRequested() const;
     // The host's waiting events, without waiting, and what is due by now.
     void drain();
@@ -153,5 +162,6 @@ private:
     std::map<PadId, Pad> pads_;
     std::vector<KeyEvent> padKeys_;  // kept between events so that a pad allocates once
     bool closeRequested_ = false;
+    bool pointerShown_ = true;
     std::vector<QueuedKey> awaitingPicture_;  // keys delivered since the last picture
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/contract/platform.h"
+#include "platform/images/png.h"
 #include "platform/window/window_place.h"
 
 struct WindowOptions {
@@ -19,6 +20,7 @@ struct WindowOptions {
     std::optional<WindowSize> size;
     std::optional<WindowPosition> position;
     std::string shotDir = ".";  // where Print Screen and F12 save
+    ShotShape shots = ShotShape::fourByThree;  // what they save
     StreamFacts streams;
     // VORNHAM_LATENCY: reports on standard error, for every key typed in the window (a
     // script's keys come from above it), the time from its arrival to the picture that

@@ -1,16 +1,17 @@
 // Runs shared as links and pictures saved: the page's link to a run it has played replays it
 // to the same picture, at a frozen clock or at the browser's, and is offered by hand when the
-// clipboard is refused; keys typed into the address as they are; the picture the page saves
-// is the same PNG file, byte for byte, as the headless build's shot of the same keys and clock;
+// clipboard is refused; keys typed into the address as they are; the picture the page saves is
+// the headless build's shot of the same keys and clock at 4:3, 1400 x 1050 with square pixels;
 // and each button says what it did.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import {
-  CLOCK, assertShows, canvasFrame, difference, headlessFrame, headlessShot, linkedRun, openGame, pageAddress,
+  CLOCK, HEIGHT, WIDTH, assertShows, canvasFrame, difference, headlessFrame, linkedRun, openGame, pageAddress,
   servedToChromium, waitUntilIdle,
 } from './harness.mjs';
+import { decodePng } from './png.mjs';
 
 const lab = servedToChromium();
 
@@ -154,14 +155,27 @@ for (const key of ['<Ctrl+Break>', '<Alt+6>', '<Shift+Tab>']) {
   });
 }
 
-test('Save picture downloads the PNG file that the headless build writes for the same keys', async () => {
+// Viewers ignore a PNG's aspect chunk: the picture saved is 4:3 in its pixels. Each raster row
+// is three of its rows, and the middle of every raster pixel is that pixel's colour.
+test('Save picture downloads the headless shot of the same keys at 4:3, 1400 x 1050', async () => {
   const keys = '<Enter><Right><Up>b<Right>';
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }), { acceptDownloads: true });
   const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
   assert.match(download.suggestedFilename(), /^vornham-\d{8}-\d{6}\.png$/);
   assert.equal(await game.page.textContent('#status'), `Saved ${download.suggestedFilename()}`);
-  const saved = readFileSync(await download.path());
-  assert.ok(saved.equals(headlessShot(keys)), 'the bytes differ from the headless shot');
+  const saved = decodePng(readFileSync(await download.path()));
+  assert.deepEqual([saved.width, saved.height], [1400, 1050]);
+  const rowBytes = saved.width * 4;
+  const row = (n) => Buffer.from(saved.rgba.buffer, saved.rgba.byteOffset + n * rowBytes, rowBytes);
+  const middles = new Uint8Array(WIDTH * HEIGHT * 4);
+  for (let y = 0; y < HEIGHT; y++) {
+    assert.ok(row(3 * y).equals(row(3 * y + 1)) && row(3 * y).equals(row(3 * y + 2)), `raster row ${y}`);
+    for (let x = 0; x < WIDTH; x++) {
+      const across = Math.floor(((2 * x + 1) * saved.width) / (2 * WIDTH));
+      middles.set(row(3 * y).subarray(across * 4, across * 4 + 4), (y * WIDTH + x) * 4);
+    }
+  }
+  assert.equal(difference(middles, headlessFrame(keys)), null);
   assert.deepEqual(game.errors, []);
   await game.close();
 });
