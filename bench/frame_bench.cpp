@@ -13,11 +13,11 @@
 
 #include "game/briefcase.h"
 #include "game/corridor.h"
-#include "platform/headless/headless_platform.h"
-#include "services/graphics.h"
 #include "platform/display/fit.h"
 #include "platform/display/frame.h"
 #include "platform/display/scaler.h"
+#include "platform/headless/headless_platform.h"
+#include "services/graphics.h"
 
 namespace {
 

@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The part after the first "\0\0" is the content of the keys file.
     const std::size_t split = input.find(std::string_view("\0\0", 2));
     const std::string_view line = input.substr(0, split);
-    const std::string_view keys = split == std::string_view::npos ? std::string_view() : input.substr(split + 2);
-    std::ofstream(keysFile(), std::ios::binary | std::ios::trunc).write(keys.data(), static_cast<std::streamsize>(keys.size()));
+    const std::string_view keys = split == std::string_view::npos ? std::string_view()
+                                                                  : input.substr(split + 2);
+    std::ofstream(keysFile(), std::ios::binary | std::ios::trunc)
+        .write(keys.data(), static_cast<std::streamsize>(keys.size()));
 
     std::vector<std::string> args;
     std::size_t start = 0;

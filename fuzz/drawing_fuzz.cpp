@@ -98,8 +98,7 @@ bool runs(Call&& call, const Outcome& due, const char* name) {
     try {
         call();
     } catch (const ProgramEnd& end) {
-        if (!due.fault || (end.fault != *due.fault && end.fault != due.alsoAllowed))
-            differs(name);
+        if (!due.fault || (end.fault != *due.fault && end.fault != due.alsoAllowed)) differs(name);
         return false;
     }
     if (due.fault) differs(name);
@@ -159,7 +158,8 @@ bool point(Run& r, FuzzedDataProvider& in) {
     const int x = coordinate(in), y = coordinate(in);
     const int a = attribute(in);
     runs([&] { plotPoint(r.m, x, y, a); }, {}, "plotPoint");
-    if (reference::onScreen(x, y)) r.expected->at(x, y) = reference::attributeOf(a, r.expected->foreground, false);
+    if (reference::onScreen(x, y))
+        r.expected->at(x, y) = reference::attributeOf(a, r.expected->foreground, false);
     r.expected->graphicsPoint = pointOf(x, y);
     return true;
 }
@@ -233,10 +233,13 @@ bool ellipse(Run& r, FuzzedDataProvider& in) {
 
 // Colours change what -1 stands for; out of range they fault before anything changes.
 bool colors(Run& r, FuzzedDataProvider& in) {
-    const int foreground = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 16) : in.ConsumeIntegral<std::int16_t>();
-    const int background = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 64) : in.ConsumeIntegral<std::int16_t>();
+    const int foreground = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 16)
+                                            : in.ConsumeIntegral<std::int16_t>();
+    const int background = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-1, 64)
+                                            : in.ConsumeIntegral<std::int16_t>();
     Outcome due;
-    if (foreground < 0 || foreground > 15 || background < 0 || background > 63) due.fault = FAULT_ILLEGAL_FUNCTION_CALL;
+    if (foreground < 0 || foreground > 15 || background < 0 || background > 63)
+        due.fault = FAULT_ILLEGAL_FUNCTION_CALL;
     if (!runs([&] { setColors(r.m, foreground, background); }, due, "setColors")) {
         r.compare("setColors before its fault");
         return false;
@@ -255,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     randomScreen(in, r.m.screen);
     *r.expected = r.m.screen;
     // Now and then a queue small enough to fill up.
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) r.m.spanQueueCapacity = in.ConsumeIntegralInRange<std::size_t>(0, 40);
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0)
+        r.m.spanQueueCapacity = in.ConsumeIntegralInRange<std::size_t>(0, 40);
     for (int calls = 0; calls < 48 && in.remaining_bytes() > 0; ++calls) {
         bool on = false;
         const char* name = "";

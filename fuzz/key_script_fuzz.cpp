@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "corridor_frame.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
@@ -16,7 +17,6 @@
 #include "platform/input/script.h"
 #include "platform/run/scripted_platform.h"
 #include "reference_game.h"
-#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.key(*key);
     }
     const std::uint32_t mix = size == 0 ? 0 : data[0] + 7u * data[size - 1];
-    run.frozenClock = TimeOfDay{static_cast<int>(mix % 24), static_cast<int>(mix % 60), static_cast<int>(mix / 7 % 60),
-                                static_cast<int>(mix % 100)};
+    run.frozenClock = TimeOfDay{static_cast<int>(mix % 24), static_cast<int>(mix % 60),
+                                static_cast<int>(mix / 7 % 60), static_cast<int>(mix % 100)};
     const bool outputRedirected = (mix & 1) != 0;
     HeadlessPlatform headless({.streams = {false, outputRedirected}});
     QuickPlatform quick(headless);
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (headless.output() != expectedOutput) wrong("standard output");
     // Only x in the corridor ends the run without a fault.
     const bool inCorridor = game.stage == reference::Game::Stage::corridor ||
-                        (game.stage == reference::Game::Stage::ended && game.fault == 0);
+                            (game.stage == reference::Game::Stage::ended && game.fault == 0);
     if (inCorridor) checkCorridorFrame(m, game);
     return 0;
 }

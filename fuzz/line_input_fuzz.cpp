@@ -40,11 +40,11 @@ using Batch = std::vector<KeyEvent>;
 struct Expected {
     reference::Editor editor;
     bool keyRow = false;
-    int bells = 0;              // since the session began
-    bool startsEdit = false;    // the first wait of a line (after the prompt)
-    std::size_t farthest = 0;   // the highest cell index the line has touched in this edit
-    std::size_t longest = 0;    // the longest the text has been in this edit
-    bool keyRowChanged = false; // Ctrl+T was pressed in this edit
+    int bells = 0;               // since the session began
+    bool startsEdit = false;     // the first wait of a line (after the prompt)
+    std::size_t farthest = 0;    // the highest cell index the line has touched in this edit
+    std::size_t longest = 0;     // the longest the text has been in this edit
+    bool keyRowChanged = false;  // Ctrl+T was pressed in this edit
 };
 
 // One readLine call: the waits, then either the value returned or the break.
@@ -164,7 +164,8 @@ struct Place {
     int startColumn = 1;
 
     int scrolls(std::size_t farthest) const {
-        const int lastRow = startRow + static_cast<int>((static_cast<std::size_t>(startColumn) - 1 + farthest) / 80);
+        const int lastRow = startRow +
+                            static_cast<int>((static_cast<std::size_t>(startColumn) - 1 + farthest) / 80);
         return std::max(0, lastRow - SCROLL_BOTTOM_ROW);
     }
     TextCursor cell(std::size_t i, std::size_t farthest) const {
@@ -219,7 +220,8 @@ private:
         if (bells() != x.bells) wrong("bells");
         if (x.startsEdit) startEdit(x);
         if (!checked_) return;
-        if (!(s.cursor == place_.cell(x.editor.position, x.farthest))) wrong("cursor is not on the cell of the position");
+        if (!(s.cursor == place_.cell(x.editor.position, x.farthest)))
+            wrong("cursor is not on the cell of the position");
         Screen* shown = shown_.get();
         *shown = *base_;
         for (int i = 0; i < place_.scrolls(x.farthest); ++i) reference::scrollUp(*shown);
@@ -228,9 +230,9 @@ private:
             const TextCursor c = place_.cell(i, x.farthest);
             if (c.row < 1) continue;
             if (i < x.editor.text.size())
-                reference::drawCell(*shown, c.row, c.column, static_cast<std::uint8_t>(x.editor.text[i]), s.foreground, false);
-            else if (i < x.longest)
-                reference::drawCell(*shown, c.row, c.column, ' ', s.foreground, false);
+                reference::drawCell(*shown, c.row, c.column, static_cast<std::uint8_t>(x.editor.text[i]),
+                                    s.foreground, false);
+            else if (i < x.longest) reference::drawCell(*shown, c.row, c.column, ' ', s.foreground, false);
         }
         const TextCursor c = place_.cell(x.editor.position, x.farthest);
         reference::drawCell(*shown, c.row, c.column, markOf(x.editor.insertMode), s.foreground, true);
@@ -242,11 +244,13 @@ private:
     // scrolling rows, is not followed on the screen.
     void startEdit(const Expected& x) {
         const TextCursor c = m_->screen.cursor;
-        if (c.column < 1 || c.column > TEXT_COLUMNS || c.row < 1 || c.row > TEXT_ROWS) wrong("line starts off the grid");
+        if (c.column < 1 || c.column > TEXT_COLUMNS || c.row < 1 || c.row > TEXT_ROWS)
+            wrong("line starts off the grid");
         place_ = {c.row, c.column};
         checked_ = c.row <= SCROLL_BOTTOM_ROW;
         *base_ = m_->screen;
-        reference::drawCell(*base_, c.row, c.column, markOf(x.editor.insertMode), m_->screen.foreground, true);
+        reference::drawCell(*base_, c.row, c.column, markOf(x.editor.insertMode), m_->screen.foreground,
+                            true);
     }
 
     Machine* m_ = nullptr;
@@ -263,9 +267,9 @@ private:
 
 // ---- Input --------------------------------------------------------------------------------
 
-constexpr std::uint8_t INTERESTING_SCANS[] = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116, 117,
-                                             118, 119, 132, 59, 68, 133, 134, 3, 15, 16, 30, 44, 84,
-                                             114, 120, 135, 1, 69, 76, 141, 200};
+constexpr std::uint8_t INTERESTING_SCANS[] = {71,  72,  73,  75,  77,  79, 80,  81,  82,  83, 115, 116,
+                                              117, 118, 119, 132, 59,  68, 133, 134, 3,   15, 16,  30,
+                                              44,  84,  114, 120, 135, 1,  69,  76,  141, 200};
 
 // One key, or nothing when the input says the batch (or, with `done`, the session) ends.
 std::optional<KeyEvent> key(FuzzedDataProvider& in, bool& done) {
@@ -274,8 +278,9 @@ std::optional<KeyEvent> key(FuzzedDataProvider& in, bool& done) {
     if (pick < 140) return KeyEvent::character(in.ConsumeIntegralInRange<std::uint8_t>(1, 31));
     if (pick < 180) return KeyEvent::extended(in.PickValueInArray(INTERESTING_SCANS));
     if (pick < 190) return KeyEvent::extended(in.ConsumeIntegral<std::uint8_t>());
-    if (pick < 195) return KeyEvent{KeyEvent::Kind::key, in.ConsumeBool() ? std::uint8_t{224} : std::uint8_t{240},
-                                    in.PickValueInArray(INTERESTING_SCANS)};
+    if (pick < 195)
+        return KeyEvent{KeyEvent::Kind::key, in.ConsumeBool() ? std::uint8_t{224} : std::uint8_t{240},
+                        in.PickValueInArray(INTERESTING_SCANS)};
     if (pick < 210) return KeyEvent::character(in.ConsumeIntegralInRange<std::uint8_t>(128, 255));
     if (pick < 215) return KeyEvent::character(253);
     if (pick == 215) return KeyEvent::breakKey();
@@ -313,8 +318,10 @@ bool textServices(FuzzedDataProvider& in, Machine& m, const EditorWatch& keys) {
         try {
             switch (what) {
                 case 0: {
-                    const int row = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 26) : in.ConsumeIntegral<std::int16_t>();
-                    const int column = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 81) : in.ConsumeIntegral<std::int16_t>();
+                    const int row = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 26)
+                                                     : in.ConsumeIntegral<std::int16_t>();
+                    const int column = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 81)
+                                                        : in.ConsumeIntegral<std::int16_t>();
                     refused = row < 1 || row > 25 || column < 1 || column > 80 ||
                               (row == 25 && m.screen.functionKeyRow);
                     locateCursor(m, row, column);
@@ -375,7 +382,8 @@ bool readOneLine(FuzzedDataProvider& in, Machine& m, EditorWatch& keys) {
         if (end.fault != FAULT_BREAK || session.value) wrong("readLine ended the run unexpectedly");
         if (keys.waits() != session.waits.size()) wrong("break after a different number of waits");
         if (!keys.batchUsedUp()) wrong("keys still queued at the break were not discarded");
-        if (keys.placeChecked() && !(m.screen.cursor == keys.place().cell(session.last.text.size(), session.farthest)))
+        if (keys.placeChecked() &&
+            !(m.screen.cursor == keys.place().cell(session.last.text.size(), session.farthest)))
             wrong("cursor is not after the text at the break");
         return false;
     }

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "corridor_frame.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/images/png.h"
 #include "platform/run/scripted_platform.h"
 #include "reference_game.h"
-#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -57,7 +57,8 @@ std::optional<std::size_t> introEnd(std::string_view input) {
 
 void checkReport(const std::string& out) {
     const std::string_view head = "\r\nInput past end of file in module TEST     at address ";
-    if (out.size() != head.size() + 9 + 2 || !out.starts_with(head) || !out.ends_with("\r\n") || out[head.size() + 4] != ':')
+    if (out.size() != head.size() + 9 + 2 || !out.starts_with(head) || !out.ends_with("\r\n") ||
+        out[head.size() + 4] != ':')
         wrong("the fault report on standard output");
 }
 

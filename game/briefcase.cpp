@@ -138,8 +138,10 @@ std::string pictureWords(const Inventory& inv, std::int16_t selection) {
         case 3: return "a line of grey powder";
         case 4: return "a stack of " + std::to_string(unitsSeen(inv.potJoints, JOINT_STEP)) + " joints";
         case 5:
-            return "a column of " + std::to_string(unitsSeen(inv.acidHits, TAB_STEP)) + " tabs in many colours";
-        default: return "a stack of " + std::to_string(unitsSeen(inv.cigarettes, CIGARETTE_STEP)) + " cigarettes";
+            return "a column of " + std::to_string(unitsSeen(inv.acidHits, TAB_STEP)) +
+                   " tabs in many colours";
+        default:
+            return "a stack of " + std::to_string(unitsSeen(inv.cigarettes, CIGARETTE_STEP)) + " cigarettes";
     }
 }
 

@@ -13,17 +13,16 @@
 namespace {
 
 // Headings 1-5 and 11-15 sweep one set of corner positions, 6-10 and 16-20 another.
-constexpr std::array<std::int16_t, 20> CORNER_X = {
-    -20, 110, 220, 320, 480, -20, 160, 320, 430, 540,
-    -20, 110, 220, 320, 480, -20, 160, 320, 430, 540};
+constexpr std::array<std::int16_t, 20> CORNER_X = {-20, 110, 220, 320, 480, -20, 160, 320, 430, 540,
+                                                   -20, 110, 220, 320, 480, -20, 160, 320, 430, 540};
 
 // The forward step of each heading, added by the up arrow and subtracted by the down arrow.
 // Steps are 1 or 2 cells per axis and clamped at the walls, so up then down next to a wall
 // does not bring the player back to where they stood.
-constexpr std::array<std::int16_t, 20> STEP_X = {
-    0, -1, -1, -2, -2, -2, -2, -2, -1, -1, 0, 1, 1, 2, 2, 2, 2, 2, 1, 1};
-constexpr std::array<std::int16_t, 20> STEP_Y = {
-    -2, -2, -2, -1, -1, 0, 1, 1, 2, 2, 2, 2, 2, 1, 1, 0, -1, -1, -2, -2};
+constexpr std::array<std::int16_t, 20> STEP_X = {0, -1, -1, -2, -2, -2, -2, -2, -1, -1,
+                                                 0, 1,  1,  2,  2,  2,  2,  2,  1,  1};
+constexpr std::array<std::int16_t, 20> STEP_Y = {-2, -2, -2, -1, -1, 0, 1,  1,  2,  2,
+                                                 2,  2,  2,  1,  1,  0, -1, -1, -2, -2};
 
 // The distance to the wall ahead, by heading group. The groups (3|4, 8|9, 13|14, 18|19) do
 // not line up with the sweeps of the corner, and the two walls of an axis are not symmetric
@@ -98,10 +97,14 @@ void drawCorridorFrame(Machine& m, const CorridorState& state) {
 CorridorState moveInCorridor(CorridorState s, std::uint8_t secondCode) {
     std::size_t i = static_cast<std::size_t>(s.heading - 1);
     switch (secondCode) {
-        case 'H': s.gridX = static_cast<std::int16_t>(s.gridX + STEP_X[i]);
-                  s.gridY = static_cast<std::int16_t>(s.gridY + STEP_Y[i]); break;
-        case 'P': s.gridX = static_cast<std::int16_t>(s.gridX - STEP_X[i]);
-                  s.gridY = static_cast<std::int16_t>(s.gridY - STEP_Y[i]); break;
+        case 'H':
+            s.gridX = static_cast<std::int16_t>(s.gridX + STEP_X[i]);
+            s.gridY = static_cast<std::int16_t>(s.gridY + STEP_Y[i]);
+            break;
+        case 'P':
+            s.gridX = static_cast<std::int16_t>(s.gridX - STEP_X[i]);
+            s.gridY = static_cast<std::int16_t>(s.gridY - STEP_Y[i]);
+            break;
         // Turning left raises the heading: the corner then moves right across the screen.
         case 'K': ++s.heading; break;
         case 'M': --s.heading; break;

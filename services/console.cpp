@@ -38,9 +38,7 @@ void drawOnScreen(Machine& m, std::uint8_t code) {
 void consoleWrite(Machine& m, std::string_view text) {
     for (char ch : text) {
         auto code = static_cast<std::uint8_t>(ch);
-        if (m.streams.outputRedirected)
-            m.platform.writeOutput(code);
-        else
-            drawOnScreen(m, code);
+        if (m.streams.outputRedirected) m.platform.writeOutput(code);
+        else drawOnScreen(m, code);
     }
 }

@@ -3,9 +3,7 @@
 
 #include <string_view>
 
-void raiseFault(std::uint16_t number, std::source_location site) {
-    throw ProgramEnd{number, site};
-}
+void raiseFault(std::uint16_t number, std::source_location site) { throw ProgramEnd{number, site}; }
 
 void endProgram() { throw ProgramEnd{}; }
 
@@ -23,10 +21,8 @@ std::string_view faultMessage(std::uint16_t number) {
 // site always reads the same and different files rarely collide.
 FaultAddress faultAddress(const std::source_location& site) {
     std::string_view file = site.file_name();
-    if (auto slash = file.find_last_of('/'); slash != std::string_view::npos)
-        file.remove_prefix(slash + 1);
+    if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
     std::uint32_t hash = 2166136261u;
     for (char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return {static_cast<std::uint16_t>(hash ^ (hash >> 16)),
-            static_cast<std::uint16_t>(site.line())};
+    return {static_cast<std::uint16_t>(hash ^ (hash >> 16)), static_cast<std::uint16_t>(site.line())};
 }

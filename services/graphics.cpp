@@ -99,7 +99,9 @@ int outcode(const Vertex& v) {
 // quotients that would fit are refused too. A zero dividend needs no test.
 std::int64_t guardedDivide(std::int64_t dividend, std::int64_t divisor, std::source_location site) {
     if (dividend == 0) return 0;
-    const auto bits = [](std::int64_t v) { return std::bit_width(static_cast<std::uint64_t>(std::llabs(v))); };
+    const auto bits = [](std::int64_t v) {
+        return std::bit_width(static_cast<std::uint64_t>(std::llabs(v)));
+    };
     if (bits(dividend) > bits(divisor) + 14) raiseFault(FAULT_OVERFLOW, site);
     return dividend / divisor;
 }
@@ -243,7 +245,8 @@ void storeRun(Attribute* p, int n, Attribute attribute) {
 // A line clipped and drawn, leaving the graphics point alone.
 void drawClippedLine(Screen& s, int x1, int y1, int x2, int y2, Attribute attribute,
                      std::source_location site) {
-    const auto segment = clipSegment({coordinate(x1), coordinate(y1)}, {coordinate(x2), coordinate(y2)}, site);
+    const auto segment =
+        clipSegment({coordinate(x1), coordinate(y1)}, {coordinate(x2), coordinate(y2)}, site);
     if (!segment) return;
     // The raster and attribute are captured by value: a store of a byte may alias anything
     // reached through a reference, which would reload them for every pixel.

@@ -26,9 +26,7 @@ constexpr std::string_view REDO_FROM_START = "Redo from start";
 constexpr std::uint8_t CODE_CARRIAGE_RETURN = 13;
 constexpr std::uint8_t CODE_LINE_FEED = 10;
 
-bool isWordCode(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isWordCode(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Codes go in at the position: over the codes there in overwrite mode (appended past the
 // end), between them in insert mode. A result longer than LINE_LIMIT refuses them all.
@@ -113,9 +111,7 @@ bool clearText(LineEditor& e) {
     return true;
 }
 
-bool tab(LineEditor& e) {
-    return typeCodes(e, std::string(TAB_WIDTH - e.position % TAB_WIDTH, ' '));
-}
+bool tab(LineEditor& e) { return typeCodes(e, std::string(TAB_WIDTH - e.position % TAB_WIDTH, ' ')); }
 
 bool toggleInsert(LineEditor& e) {
     e.insertMode = !e.insertMode;
@@ -141,9 +137,7 @@ struct KeyAction {
     bool endsInsert;  // insertMode is off afterwards
 };
 
-constexpr KeyAction edit(EditStep step, bool endsInsert) {
-    return {KeyKind::edit, step, endsInsert};
-}
+constexpr KeyAction edit(EditStep step, bool endsInsert) { return {KeyKind::edit, step, endsInsert}; }
 
 constexpr KeyAction TYPED{KeyKind::typed, nullptr, false};
 constexpr KeyAction NOTHING = edit(doNothing, false);
@@ -199,8 +193,7 @@ constexpr KeyRange SCAN_KEYS[] = {
     {133, 134, NOTHING},                  // F11, F12
 };
 
-const KeyAction& lookUp(std::span<const KeyRange> table, std::uint8_t code,
-                        const KeyAction& otherwise) {
+const KeyAction& lookUp(std::span<const KeyRange> table, std::uint8_t code, const KeyAction& otherwise) {
     for (const KeyRange& row : table)
         if (code >= row.first && code <= row.last) return row.action;
     return otherwise;
@@ -217,9 +210,8 @@ const KeyAction& actionOf(const KeyEvent& key) {
 }
 
 bool applyAction(LineEditor& e, const KeyAction& action, std::uint8_t code) {
-    bool accepted = action.kind == KeyKind::typed
-                        ? typeCodes(e, std::string(1, static_cast<char>(code)))
-                        : action.step == nullptr || action.step(e);
+    bool accepted = action.kind == KeyKind::typed ? typeCodes(e, std::string(1, static_cast<char>(code)))
+                                                  : action.step == nullptr || action.step(e);
     if (action.endsInsert) e.insertMode = false;
     return accepted;
 }
@@ -233,9 +225,7 @@ struct LineDisplay {
     std::vector<int> rows;
 };
 
-LineDisplay displayAtCursor(const Machine& m) {
-    return {m.screen.cursor.column, {m.screen.cursor.row}};
-}
+LineDisplay displayAtCursor(const Machine& m) { return {m.screen.cursor.column, {m.screen.cursor.row}}; }
 
 TextCursor cellOf(Machine& m, LineDisplay& d, std::size_t index) {
     std::size_t offset = static_cast<std::size_t>(d.startColumn - 1) + index;
@@ -253,8 +243,7 @@ TextCursor cellOf(Machine& m, LineDisplay& d, std::size_t index) {
             if (row <= SCROLL_BOTTOM_ROW) --row;
         d.rows.push_back(SCROLL_BOTTOM_ROW);
     }
-    return {static_cast<std::uint8_t>(d.rows[stretch]),
-            static_cast<std::uint8_t>(offset % TEXT_COLUMNS + 1)};
+    return {static_cast<std::uint8_t>(d.rows[stretch]), static_cast<std::uint8_t>(offset % TEXT_COLUMNS + 1)};
 }
 
 // Writes the text again from its first code that differs from `before`, blanks the cells it
@@ -262,9 +251,8 @@ TextCursor cellOf(Machine& m, LineDisplay& d, std::size_t index) {
 // glyph here, 7, 9, 10 and 13 included.
 void showLine(Machine& m, LineDisplay& d, std::string_view before, const LineEditor& e) {
     std::size_t common = std::min(before.size(), e.text.size());
-    std::size_t first =
-        std::mismatch(before.begin(), before.begin() + common, e.text.begin()).first -
-        before.begin();
+    std::size_t first = std::mismatch(before.begin(), before.begin() + common, e.text.begin()).first -
+                        before.begin();
     for (std::size_t i = first; i < std::max(before.size(), e.text.size()); ++i) {
         TextCursor cell = cellOf(m, d, i);
         auto code = static_cast<std::uint8_t>(i < e.text.size() ? e.text[i] : ' ');
@@ -276,8 +264,8 @@ void showLine(Machine& m, LineDisplay& d, std::string_view before, const LineEdi
 // The mark on the cell of the position; drawing it a second time removes it.
 void toggleMark(Machine& m, const LineEditor& e) {
     const TextCursor& c = m.screen.cursor;
-    drawCharacterCell(m, c.row, c.column, e.insertMode ? MARK_INSERT : MARK_OVERWRITE,
-                      m.screen.foreground, true);
+    drawCharacterCell(m, c.row, c.column, e.insertMode ? MARK_INSERT : MARK_OVERWRITE, m.screen.foreground,
+                      true);
 }
 
 void tellLine(Machine& m, const LineEditor& e) {
@@ -321,8 +309,7 @@ std::string editLine(Machine& m, std::source_location site) {
                 if (!typeCodes(e, group)) m.platform.bell();
                 break;
             }
-            case KeyKind::enter:
-                return e.text;
+            case KeyKind::enter: return e.text;
             case KeyKind::breakLine:
                 m.screen.cursor = cellOf(m, d, e.text.size());
                 discardQueuedKeys(m);
@@ -368,17 +355,14 @@ std::string readInputLine(Machine& m, std::source_location site) {
 
 }  // namespace
 
-bool editKey(LineEditor& editor, const KeyEvent& key) {
-    return applyAction(editor, actionOf(key), key.code);
-}
+bool editKey(LineEditor& editor, const KeyEvent& key) { return applyAction(editor, actionOf(key), key.code); }
 
 std::string readLine(Machine& m, std::string_view prompt, std::source_location site) {
     for (;;) {
         // Written as it is: no question mark, and not moved to a new row when it does not fit.
         writeCharacters(m, prompt);
         if (m.narrator) m.narrator->prompt(prompt);
-        std::string line =
-            m.streams.inputRedirected ? readInputLine(m, site) : editLine(m, site);
+        std::string line = m.streams.inputRedirected ? readInputLine(m, site) : editLine(m, site);
         newLine(m);
         if (std::optional<std::string> value = lineValue(line)) return *value;
         newLine(m);

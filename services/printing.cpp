@@ -175,8 +175,7 @@ void newLine(Machine& m) {
 // The raster moves, not the text: whatever is drawn in rows 2-24 scrolls with the text.
 void scrollText(Machine& m) {
     auto raster = m.screen.raster.begin();
-    std::copy(raster + cellTop(2) * SCREEN_WIDTH, raster + cellTop(TEXT_ROWS) * SCREEN_WIDTH,
-              raster);
+    std::copy(raster + cellTop(2) * SCREEN_WIDTH, raster + cellTop(TEXT_ROWS) * SCREEN_WIDTH, raster);
     blankRows(m, SCROLL_BOTTOM_ROW, SCROLL_BOTTOM_ROW);
 }
 
@@ -210,7 +209,7 @@ void drawFunctionKeyRow(Machine& m) {
         label.resize(FUNCTION_KEY_LABEL_WIDTH, ' ');
         int column = FUNCTION_KEY_LABEL_WIDTH * (k - 1) + 1;
         for (char code : label)
-            drawCharacterCell(m, TEXT_ROWS, column++, static_cast<std::uint8_t>(code),
-                              m.screen.foreground, false);
+            drawCharacterCell(m, TEXT_ROWS, column++, static_cast<std::uint8_t>(code), m.screen.foreground,
+                              false);
     }
 }

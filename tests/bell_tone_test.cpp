@@ -32,7 +32,8 @@ TEST_P(BellTone, IsTwoHundredMillisecondsOfAnEightHundredHertzSquare) {
     }
     // The ramp rises steadily.
     for (int i = 1; i <= ramp; ++i)
-        ASSERT_GE(std::abs(wave[static_cast<std::size_t>(i)]), std::abs(wave[static_cast<std::size_t>(i - 1)]));
+        ASSERT_GE(std::abs(wave[static_cast<std::size_t>(i)]),
+                  std::abs(wave[static_cast<std::size_t>(i - 1)]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, BellTone,

@@ -3,17 +3,16 @@
 
 #include <set>
 
+#include "corridor_frame.h"
 #include "game/briefcase.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
-#include "corridor_frame.h"
 #include "screen_text.h"
 
 namespace {
 
-constexpr const char* ITEM_ROW =
-    "Coke   Heroin   Speed    Pot      Acid   Smokes   Ammo   Weapons  Exit";
+constexpr const char* ITEM_ROW = "Coke   Heroin   Speed    Pot      Acid   Smokes   Ammo   Weapons  Exit";
 
 const Inventory START = {5, 5, 5, 50, 10, 20};
 constexpr TimeOfDay NOON{12, 0, 0, 0};
@@ -45,7 +44,7 @@ TEST(Briefcase, TheCaseAndItsText) {
     EXPECT_EQ(s.at(300, 200), 0);  // inside the inner box
     EXPECT_EQ(s.at(95, 15), 6);    // the open lid
     EXPECT_EQ(s.at(320, 0), 6);
-    EXPECT_EQ(s.at(10, 10), 0);    // left of the lid
+    EXPECT_EQ(s.at(10, 10), 0);  // left of the lid
     // The right lid line is clipped at the border and ends at (639, 22); above it the lid
     // reaches the border, below it the region right of the line stays apart.
     EXPECT_EQ(s.at(639, 22), 6);
@@ -81,8 +80,8 @@ TEST(Briefcase, CursorColumnsAndWrapping) {
 }
 
 TEST(Briefcase, OtherKeysOnlyRedraw) {
-    for (const char* keys : {"<Enter>b ", "<Enter>b<Up>", "<Enter>b<Down>", "<Enter>bq",
-                             "<Enter>b<Enter>", "<Enter>b<Right> "}) {
+    for (const char* keys : {"<Enter>b ", "<Enter>b<Up>", "<Enter>b<Down>", "<Enter>bq", "<Enter>b<Enter>",
+                             "<Enter>b<Right> "}) {
         GameRun run(keys);
         EXPECT_EQ(textAt(run.m.screen, 6, 8, 70), ITEM_ROW) << keys;
     }
@@ -104,9 +103,9 @@ TEST(ItemDisplay, CountLines) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 10, "You have  5  lines left"},   {2, 10, "You have  5  fixes left"},
-        {3, 10, "You have  5  lines left"},   {4, 8, "You have  10  joints left"},
-        {5, 8, "You have  50  hits left"},    {6, 8, "You have  20  cigarettes left"},
+        {1, 10, "You have  5  lines left"}, {2, 10, "You have  5  fixes left"},
+        {3, 10, "You have  5  lines left"}, {4, 8, "You have  10  joints left"},
+        {5, 8, "You have  50  hits left"},  {6, 8, "You have  20  cigarettes left"},
     };
     for (const Case& c : cases) {
         NoonMachine t;
@@ -196,8 +195,7 @@ TEST(ItemDisplay, StacksStopGrowingAt270) {
     std::vector<int> tops;
     // Below the count line on row 8.
     for (int y = 112; y < SCREEN_HEIGHT; ++y)
-        if (acid.m.screen.at(202, y) != 0 && acid.m.screen.at(202, y - 1) == 0)
-            tops.push_back(y);
+        if (acid.m.screen.at(202, y) != 0 && acid.m.screen.at(202, y - 1) == 0) tops.push_back(y);
     ASSERT_EQ(tops.size(), 23u);
     for (std::size_t i = 0; i < 22; ++i) EXPECT_EQ(tops[i], 120 + 7 * static_cast<int>(i));
     EXPECT_EQ(tops[22], 274);

@@ -25,7 +25,8 @@ int totalDelay(const DecodedGif& d) {
 
 namespace {
 
-ProgramResult captureRun(const std::filesystem::path& gif, const std::string& clock, const std::string& keys) {
+ProgramResult captureRun(const std::filesystem::path& gif, const std::string& clock,
+                         const std::string& keys) {
     return runProgram({"--headless", "--clock", clock, "--keys", keys, "--capture", gif.string()});
 }
 
@@ -78,7 +79,8 @@ TEST(CaptureRun, AHeadlessPauseAddsToTheScriptsTimeWithoutWaiting) {
 TEST(CaptureRun, AFileThatCannotBeWrittenIsRefusedBeforeTheGame) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--capture", "/nonexistent/dir/a.gif"},
-          {"--headless", "--capture", ""}, {"--headless", "--capture"}}) {
+          {"--headless", "--capture", ""},
+          {"--headless", "--capture"}}) {
         ProgramResult r = runProgram(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -94,8 +96,9 @@ TEST(CaptureRun, AFileThatCannotBeWrittenIsRefusedBeforeTheGame) {
 // In a window the capture runs on real time; here on SDL's dummy display.
 TEST(CaptureRun, AWindowRunIsCapturedToo) {
     TempFolder dir;
-    ProgramResult r = runProgram({"--keys", "<pause:300><Enter><pause:300>x", "--capture", (dir / "w.gif").string()},
-                                 "/dev/null", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ProgramResult r =
+        runProgram({"--keys", "<pause:300><Enter><pause:300>x", "--capture", (dir / "w.gif").string()},
+                   "/dev/null", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 0) << r.err;
     DecodedGif d = decodeGif(fileText(dir / "w.gif"));
     ASSERT_GE(d.frames.size(), 2u);
@@ -108,11 +111,10 @@ TEST(CaptureRun, AWindowRunIsCapturedToo) {
 TEST(CaptureRun, APipedRunIsCapturedFromItsIntro) {
     TempFolder dir;
     const std::filesystem::path input = dir / "input";
-    {
-        std::ofstream(input, std::ios::binary) << "\rx";
-    }
-    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--capture", (dir / "piped.gif").string()},
-                                 input.string());
+    { std::ofstream(input, std::ios::binary) << "\rx"; }
+    ProgramResult r =
+        runProgram({"--headless", "--clock", "12:00:00.00", "--capture", (dir / "piped.gif").string()},
+                   input.string());
     EXPECT_EQ(r.status, 0) << r.err;
     DecodedGif d = decodeGif(fileText(dir / "piped.gif"));
     // The intro page while its line is read (a key's step), then the room until the x.

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gif_reader.h"
-#include "platform/run/capture_platform.h"
 #include "platform/images/gif_capture.h"
+#include "platform/run/capture_platform.h"
 #include "test_platforms.h"
 
 namespace {

@@ -14,7 +14,7 @@ TEST(Corridor, GeometryPerCorner) {
     };
     // Headings of both sweeps and every corner position.
     const Case cases[] = {
-        {1, -20, -49, 99, 1}, {2, 110, -30, 80, 20}, {7, 160, -23, 73, 27},
+        {1, -20, -49, 99, 1},  {2, 110, -30, 80, 20}, {7, 160, -23, 73, 27},
         {3, 220, -15, 65, 35}, {4, 320, 0, 50, 50},   {9, 430, 15, 35, 65},
         {5, 480, 22, 28, 72},  {10, 540, 31, 19, 81}, {16, -20, -49, 99, 1},
     };
@@ -35,10 +35,9 @@ TEST(Corridor, DepthRuleAndItsClamp) {
         std::int16_t halfHeight;
     };
     const Case cases[] = {
-        {{1, 10, 10}, 50},  {{1, 10, 8}, 60},   {{1, 10, 1}, 95},  {{1, 10, 17}, 20},
-        {{1, 10, 20}, 20},  {{11, 10, 20}, 100}, {{3, 5, 4}, 80},  {{4, 5, 4}, 75},
-        {{8, 20, 4}, 20},   {{9, 5, 4}, 20},    {{13, 5, 18}, 90}, {{14, 18, 4}, 90},
-        {{18, 20, 1}, 100}, {{19, 1, 2}, 90},   {{20, 1, 12}, 40},
+        {{1, 10, 10}, 50},   {{1, 10, 8}, 60},  {{1, 10, 1}, 95},   {{1, 10, 17}, 20}, {{1, 10, 20}, 20},
+        {{11, 10, 20}, 100}, {{3, 5, 4}, 80},   {{4, 5, 4}, 75},    {{8, 20, 4}, 20},  {{9, 5, 4}, 20},
+        {{13, 5, 18}, 90},   {{14, 18, 4}, 90}, {{18, 20, 1}, 100}, {{19, 1, 2}, 90},  {{20, 1, 12}, 40},
     };
     for (const Case& c : cases) {
         CorridorGeometry g = corridorGeometry(c.s);
@@ -126,8 +125,7 @@ TEST(Corridor, EveryHeadingFillsCeilingAboveAndFloorBelowTheCorner) {
         EXPECT_EQ(s.at(x, 175), g.cornerX == x ? 15 : 0) << h;
         // The walls keep the background, and nothing else than the four attributes shows.
         EXPECT_GT(countAttribute(s, 0), 0) << h;
-        EXPECT_EQ(countAttribute(s, 0) + countAttribute(s, 9) + countAttribute(s, 10) +
-                      countAttribute(s, 15),
+        EXPECT_EQ(countAttribute(s, 0) + countAttribute(s, 9) + countAttribute(s, 10) + countAttribute(s, 15),
                   SCREEN_WIDTH * SCREEN_HEIGHT)
             << h;
     }

@@ -108,8 +108,7 @@ TEST_P(RadiusTable, ExtentsFollowTheRoundedRadius) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Radii, RadiusTable, testing::ValuesIn(RADIUS_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Radii, RadiusTable, testing::ValuesIn(RADIUS_CASES), CaseName{});
 
 struct FaultCase {
     const char* name;
@@ -139,8 +138,7 @@ TEST_P(EllipseFault, RaisedAfterTheGraphicsPointMovesAndBeforeDrawing) {
     EXPECT_EQ(t.m.screen.graphicsPoint, (Point{100, 50}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EllipseFault, testing::ValuesIn(FAULT_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Faults, EllipseFault, testing::ValuesIn(FAULT_CASES), CaseName{});
 
 TEST(DrawEllipse, LargestRadiusIsAccepted) {
     TestMachine t;

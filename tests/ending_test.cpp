@@ -25,15 +25,15 @@ TEST(FaultReport, ExactBytesWhenStandardOutputIsRedirected) {
         std::uint16_t fault;
         const char* message;
     };
-    const Case cases[] = {{5, "Illegal function call"}, {6, "Overflow"}, {7, "Out of memory"},
-                          {62, "Input past end of file"}, {1, "Unprintable error"},
-                          {200, "Unprintable error"}};
+    const Case cases[] = {{5, "Illegal function call"}, {6, "Overflow"},
+                          {7, "Out of memory"},         {62, "Input past end of file"},
+                          {1, "Unprintable error"},     {200, "Unprintable error"}};
     for (const Case& c : cases) {
         ScriptedMachine t(scriptedRun("k"), {.streams = {.outputRedirected = true}});
         const std::source_location site = std::source_location::current();
         runToEnd(t.m, [&](Machine&) { raiseFault(c.fault, site); });
-        EXPECT_EQ(t.host.output(), std::string("\r\n") + c.message +
-                                       " in module TEST     at address " + addressOf(site) + "\r\n");
+        EXPECT_EQ(t.host.output(), std::string("\r\n") + c.message + " in module TEST     at address " +
+                                       addressOf(site) + "\r\n");
         EXPECT_EQ(t.m.faultNumber, c.fault);
         // No key prompt when the output is not the console: the key stays unread.
         EXPECT_EQ(t.platform.stepsLeft(), 1u);

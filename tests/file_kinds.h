@@ -79,9 +79,9 @@ inline std::vector<NotRegularFile> notRegularFiles() {
         {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
         {"a link to a folder",
          [](const fs::path& p) {
-             fs::create_directory(p.string() + ".target");
-             fs::create_directory_symlink(p.filename().string() + ".target", p);
+        fs::create_directory(p.string() + ".target");
+        fs::create_directory_symlink(p.filename().string() + ".target", p);
          }},
 #endif
-    };
+        };
 }

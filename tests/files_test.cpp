@@ -56,7 +56,9 @@ TEST(WholeFiles, AFileDroppedUnfinishedLeavesTheOldOneAndNoTemporary) {
                 if (byDiscard) file.discard();
             }
             const char* how = byDiscard ? "discarded" : "gone without a commit";
-            EXPECT_EQ(dir.files(), existing ? std::vector<std::string>{"keys.txt"} : std::vector<std::string>{}) << how;
+            EXPECT_EQ(dir.files(),
+                      existing ? std::vector<std::string>{"keys.txt"} : std::vector<std::string>{})
+                << how;
             if (existing) {
                 EXPECT_EQ(fileText(path), "old") << how;
             }
@@ -71,8 +73,9 @@ TEST(WholeFiles, TheLeftoversOfAKilledWriteGoAtTheNextWriteOfTheSameFile) {
     const std::string target = (dir / "shot.png").string();
     for (const char* left : {"shot.png.vornham-partial-abc123", "shot.png.vornham-partial-XYZ789"})
         writeFileText(dir / left, "partial");
-    const std::vector<std::string> others{"other.png.vornham-partial-abc123", "shot.png.vornham-partial-abc1234",
-                                          "shot.png.vornham-partial-ab12", "shot.png.bak"};
+    const std::vector<std::string> others{"other.png.vornham-partial-abc123",
+                                          "shot.png.vornham-partial-abc1234", "shot.png.vornham-partial-ab12",
+                                          "shot.png.bak"};
     for (const std::string& other : others) writeFileText(dir / other, "not a leftover of shot.png");
     PendingFile stillWriting;
     ASSERT_EQ(stillWriting.open(target), "");
@@ -143,7 +146,9 @@ TEST(WholeFiles, ALinkIsFollowedToItsFileAndStays) {
     const struct {
         const char* link;
         const char* file;
-    } cases[] = {{"relative", "dotfiles/settings"}, {"absolute", "dotfiles/settings"}, {"dangling", "dotfiles/new"}};
+    } cases[] = {{"relative", "dotfiles/settings"},
+                 {"absolute", "dotfiles/settings"},
+                 {"dangling", "dotfiles/new"}};
     for (const auto& c : cases) {
         const std::string text = std::string("through ") + c.link;
         EXPECT_EQ(writeWholeFile((dir / c.link).string(), text), "") << c.link;

@@ -76,12 +76,8 @@ void drawTurnBack(TestMachine& t, const TurnBackCase& c) {
 }
 
 const TurnBackCase TURN_BACK_CASES[] = {
-    {"rightBorder", 630, 1, 100},
-    {"leftBorder", 9, -1, 100},
-    {"middle", 300, 1, 100},
-    {"middleMirrored", 340, -1, 100},
-    {"rightBorderTopRows", 630, 1, 1},
-    {"leftBorderBottomRows", 9, -1, 347},
+    {"rightBorder", 630, 1, 100},     {"leftBorder", 9, -1, 100},        {"middle", 300, 1, 100},
+    {"middleMirrored", 340, -1, 100}, {"rightBorderTopRows", 630, 1, 1}, {"leftBorderBottomRows", 9, -1, 347},
 };
 
 class TurnBack : public testing::TestWithParam<TurnBackCase> {};
@@ -97,8 +93,7 @@ TEST_P(TurnBack, PaintsAllTenIncludingTheFarPixel) {
     for (int i = 4; i <= 9; ++i) EXPECT_EQ(t.m.screen.at(c.near + i * c.step, c.y + 1), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TurnBack, testing::ValuesIn(TURN_BACK_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Shapes, TurnBack, testing::ValuesIn(TURN_BACK_CASES), CaseName{});
 
 TEST(FloodFill, TheScreenBorderClosesARegion) {
     TestMachine t;
@@ -106,7 +101,8 @@ TEST(FloodFill, TheScreenBorderClosesARegion) {
     floodFill(t.m, 320, 120, 9);
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
         const int lineY = x < 160 ? 125 : 124;
-        for (int y = 0; y < SCREEN_HEIGHT; ++y) ASSERT_EQ(t.m.screen.at(x, y), y <= lineY ? 9 : 0) << x << "," << y;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            ASSERT_EQ(t.m.screen.at(x, y), y <= lineY ? 9 : 0) << x << "," << y;
     }
 }
 
@@ -155,7 +151,8 @@ TEST_P(NothingPainted, OffScreenSeedIsNoFault) {
     TestMachine t;
     EXPECT_EQ(faultOf([&] { floodFill(t.m, c.x, c.y, c.attribute); }), std::nullopt);
     EXPECT_EQ(countAttribute(t.m.screen, 0), SCREEN_WIDTH * SCREEN_HEIGHT);
-    EXPECT_EQ(t.m.screen.graphicsPoint, (Point{static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y)}));
+    EXPECT_EQ(t.m.screen.graphicsPoint,
+              (Point{static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NothingPainted,
@@ -251,7 +248,8 @@ TEST(FloodFillProperty, SameRegionAsAFourNeighbourSearchOnNoise) {
     for (int density : {20, 35, 45, 55}) {
         for (int scene = 0; scene < 10; ++scene) {
             TestMachine t;
-            for (Attribute& p : t.m.screen.raster) p = static_cast<int>(random() % 100) < density ? 7 : random() % 3;
+            for (Attribute& p : t.m.screen.raster)
+                p = static_cast<int>(random() % 100) < density ? 7 : random() % 3;
             for (int seed = 0; seed < 5; ++seed)
                 expectSameAsReference(t, static_cast<int>(random() % SCREEN_WIDTH),
                                       static_cast<int>(random() % SCREEN_HEIGHT), 7);

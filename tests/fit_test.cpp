@@ -21,13 +21,13 @@ TEST(FitPicture, PreScalesByTheLargestWholeFactorsInsideTheBox) {
         int across, down;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}, 1, 1},          // the box is just one frame wide
-        {1280, 768, {128, 0, 1024, 768}, 1, 2},      // a laptop window below the status line
-        {2560, 1536, {256, 0, 2048, 1536}, 3, 4},    // the same at two device pixels a pixel
+        {640, 480, {0, 0, 640, 480}, 1, 1},        // the box is just one frame wide
+        {1280, 768, {128, 0, 1024, 768}, 1, 2},    // a laptop window below the status line
+        {2560, 1536, {256, 0, 2048, 1536}, 3, 4},  // the same at two device pixels a pixel
         {1920, 1080, {240, 0, 1440, 1080}, 2, 3},
-        {1279, 1400, {0, 220, 1279, 959}, 1, 2},     // one pixel short of twice across
+        {1279, 1400, {0, 220, 1279, 959}, 1, 2},  // one pixel short of twice across
         {1280, 1400, {0, 220, 1280, 960}, 2, 2},
-        {390, 300, {0, 3, 390, 293}, 1, 1},          // smaller than the frame: shrunk smoothly
+        {390, 300, {0, 3, 390, 293}, 1, 1},  // smaller than the frame: shrunk smoothly
     };
     for (const Case& c : cases) {
         PictureFit fit = fitPicture(640, 350, c.width, c.height);

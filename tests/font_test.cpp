@@ -35,9 +35,7 @@ struct Rows {
     bool operator==(const Rows&) const = default;
 };
 
-void PrintTo(const Rows& rows, std::ostream* os) {
-    *os << "rows " << rows.top << "-" << rows.bottom;
-}
+void PrintTo(const Rows& rows, std::ostream* os) { *os << "rows " << rows.top << "-" << rows.bottom; }
 
 Rows rowsOf(int code) {
     Rows rows{-1, -1};
@@ -73,11 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     Font, TextRows,
     testing::Values(RowsCase{"capitals", "ABCDEFGHIJKLMNOPRSTUVWXYZ", {2, 10}},
                     RowsCase{"capitalQ", "Q", {2, 11}},  // its tail crosses the baseline
-                    RowsCase{"digits", "0123456789", {2, 10}},
-                    RowsCase{"ascenders", "bdfhiklt", {2, 10}},
+                    RowsCase{"digits", "0123456789", {2, 10}}, RowsCase{"ascenders", "bdfhiklt", {2, 10}},
                     RowsCase{"smallLetters", "acemnorsuvwxz", {5, 10}},
-                    RowsCase{"descenders", "gpqy", {5, 12}},
-                    RowsCase{"smallJ", "j", {2, 12}},
+                    RowsCase{"descenders", "gpqy", {5, 12}}, RowsCase{"smallJ", "j", {2, 12}},
                     RowsCase{"underscore", "_", {12, 12}}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.what); });
 
@@ -91,7 +87,7 @@ TEST(Font, SampleRowsOfTheDesign) {
         int y;
         std::uint8_t row;
     };
-    const Sample samples[] = {{'A', 2, 0x10}, {'A', 7, 0xFE}, {'g', 11, 0xCC},
+    const Sample samples[] = {{'A', 2, 0x10},  {'A', 7, 0xFE}, {'g', 11, 0xCC},
                               {'g', 12, 0x78}, {1, 10, 0x7E},  {1, 11, 0x00}};
     for (const Sample& s : samples) {
         SCOPED_TRACE(testing::Message() << "code " << s.code << " row " << s.y);
@@ -184,8 +180,8 @@ TEST_P(BoxDrawing, ArmsMeetTheNeighbouringCellsAtTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Font, BoxDrawing, testing::ValuesIn(BOX_CHARACTERS),
                          [](const testing::TestParamInfo<BoxCase>& info) {
-                             return "Code" + std::to_string(info.param.code);
-                         });
+    return "Code" + std::to_string(info.param.code);
+});
 
 // Vertical box lines run through every row, so they join across rows of text.
 TEST(Font, VerticalBoxLinesRunTheFullHeight) {
@@ -253,8 +249,7 @@ TEST(Font, EveryCodeButTheBlanksHasItsOwnGlyph) {
     for (int a = 0; a < 256; ++a)
         for (int b = a + 1; b < 256; ++b) {
             if ((a == 0 || a == 32) && (b == 32 || b == 255)) continue;
-            if (glyph(a) == glyph(b))
-                ADD_FAILURE() << "codes " << a << " and " << b << " share a glyph";
+            if (glyph(a) == glyph(b)) ADD_FAILURE() << "codes " << a << " and " << b << " share a glyph";
         }
 }
 
@@ -279,9 +274,8 @@ TEST(Font, Code25IsADownArrow) {
 // The pictures that a font can easily confuse: triangles and arrows, double and single box
 // lines, the pilcrow and nothing.
 TEST(Font, LookAlikePicturesDiffer) {
-    const int pairs[][2] = {{24, 30}, {25, 31}, {26, 16}, {27, 17}, {179, 186}, {196, 205},
-                            {218, 201}, {191, 187}, {192, 200}, {217, 188}, {197, 206},
-                            {20, 32}};
+    const int pairs[][2] = {{24, 30},   {25, 31},   {26, 16},   {27, 17},   {179, 186}, {196, 205},
+                            {218, 201}, {191, 187}, {192, 200}, {217, 188}, {197, 206}, {20, 32}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(testing::Message() << pair[0] << " vs " << pair[1]);
         EXPECT_NE(glyph(pair[0]), glyph(pair[1]));

@@ -2,10 +2,10 @@
 // about the picture they leave.
 #include <gtest/gtest.h>
 
+#include "corridor_frame.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
-#include "corridor_frame.h"
 
 namespace {
 

@@ -48,7 +48,8 @@ TEST_P(PadTimeline, GivesTheKeysOfEachSample) {
     for (const Sample& sample : GetParam().samples) {
         std::vector<KeyEvent> out;
         pad.update(sample.state, start + sample.at, out);
-        EXPECT_EQ(out, sample.keys) << "at " << std::chrono::duration<double, std::milli>(sample.at).count() << " ms";
+        EXPECT_EQ(out, sample.keys) << "at " << std::chrono::duration<double, std::milli>(sample.at).count()
+                                    << " ms";
     }
 }
 
@@ -102,12 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0ms, stick(0.8f, 0.6f), {RIGHT}}, {10ms, stick(0.6f, 0.8f), {DOWN}}}},
         Timeline{"StickAndDpadTogetherAreOnePress",
                  {{0ms, stick(0, -1), {UP}},
-                  {10ms, [] { PadState s = stick(0, -1); s[PadButton::dpadUp] = true; return s; }(), {}},
+                  {10ms,
+                   [] {
+    PadState s = stick(0, -1);
+    s[PadButton::dpadUp] = true;
+    return s;
+                   }(),
+                   {}},
                   {20ms, pressed(PadButton::dpadUp), {}},
                   {30ms, {}, {}},
                   {40ms, pressed(PadButton::dpadUp), {UP}}}},
-        Timeline{"StickThatIsNotANumberIsCentred",
-                 {{0ms, stick(std::nanf(""), std::nanf("")), {}}}}),
+        Timeline{"StickThatIsNotANumberIsCentred", {{0ms, stick(std::nanf(""), std::nanf("")), {}}}}),
     CaseName{});
 
 TEST(Pad, DeadlineIsTheNextRepeatWhileADirectionIsHeld) {

@@ -112,7 +112,8 @@ TEST(GifCapture, EveryRasterPixelIsThreeRowsAndTwoOrThreeColumnsOfItsColour) {
         }
     }
     for (int y = 0; y < HEIGHT; ++y)
-        EXPECT_EQ(shown[static_cast<std::size_t>(y) * WIDTH], (y / 3) % 2 ? s.palette[15] : s.palette[0]) << y;
+        EXPECT_EQ(shown[static_cast<std::size_t>(y) * WIDTH], (y / 3) % 2 ? s.palette[15] : s.palette[0])
+            << y;
 }
 
 TEST(GifCapture, LaterFramesAreTheRectangleThatChanged) {
@@ -152,7 +153,7 @@ TEST(GifCapture, APictureThatLooksTheSameOnlyStandsLonger) {
 
 TEST(GifCapture, APictureShownForNoTimeIsFoldedIntoTheNext) {
     const Screen a = withBox(Screen{}, 0, 0, 10, 10, 1);
-    const Screen b = withBox(a, 20, 20, 30, 30, 2);    // stands 3 ms: not a hundredth
+    const Screen b = withBox(a, 20, 20, 30, 30, 2);  // stands 3 ms: not a hundredth
     const Screen c = withBox(b, 40, 40, 50, 50, 4);
     DecodedGif d = decodeGif(capture({{a, 0}, {b, 500}, {c, 503}}, 1503));
     ASSERT_EQ(d.frames.size(), 2u);

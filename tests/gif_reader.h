@@ -14,7 +14,7 @@
 
 struct GifFrame {
     int left, top, width, height;
-    int delay;  // hundredths
+    int delay;                        // hundredths
     std::vector<std::uint8_t> shown;  // the whole picture after this frame, colour numbers
 };
 
@@ -33,7 +33,8 @@ struct GifBytes {
 
 inline int readGifBytes(GifFileType* gif, GifByteType* into, int count) {
     auto* r = static_cast<GifBytes*>(gif->UserData);
-    const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), r->bytes.size() - r->at));
+    const int n =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), r->bytes.size() - r->at));
     std::memcpy(into, r->bytes.data() + r->at, static_cast<std::size_t>(n));
     r->at += static_cast<std::size_t>(n);
     return n;
@@ -59,8 +60,8 @@ inline DecodedGif decodeGif(const std::string& bytes) {
             const ExtensionBlock& b = first.ExtensionBlocks[e];
             const ExtensionBlock& count = first.ExtensionBlocks[e + 1];
             if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
-                std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && count.ByteCount == 3 &&
-                count.Bytes[0] == 1 && count.Bytes[1] == 0 && count.Bytes[2] == 0)
+                std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && count.ByteCount == 3 && count.Bytes[0] == 1 &&
+                count.Bytes[1] == 0 && count.Bytes[2] == 0)
                 d.loops = true;
         }
     }
@@ -82,4 +83,3 @@ inline DecodedGif decodeGif(const std::string& bytes) {
     DGifCloseFile(gif, &error);
     return d;
 }
-

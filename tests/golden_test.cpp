@@ -72,7 +72,8 @@ std::vector<GoldenCase> corridorCases() {
     };
     const Cell CELLS[] = {
         {"CorridorStart", "corridor-start", "", 1},
-        {"CorridorAt6And12", "corridor-6-12", "<Left><Left><Left><Left><Left><Up><Up><Left><Left><Left><Left><Left><Up>", 11},
+        {"CorridorAt6And12", "corridor-6-12",
+         "<Left><Left><Left><Left><Left><Up><Up><Left><Left><Left><Left><Left><Up>", 11},
     };
     std::vector<GoldenCase> cases;
     for (const Cell& cell : CELLS)
@@ -86,7 +87,8 @@ std::vector<GoldenCase> corridorCases() {
 // Every selection of the briefcase, opened once and walked to the right from Coke, so that
 // each picture is drawn after those of the items before it, as a player would see them.
 std::vector<GoldenCase> briefcaseCases() {
-    const char* const ITEMS[] = {"Coke", "Heroin", "Speed", "Pot", "Acid", "Smokes", "Ammo", "Weapons", "Exit"};
+    const char* const ITEMS[] = {"Coke",   "Heroin", "Speed",   "Pot", "Acid",
+                                 "Smokes", "Ammo",   "Weapons", "Exit"};
     std::vector<GoldenCase> cases;
     for (int selection = 1; selection <= 9; ++selection) {
         std::string item = ITEMS[selection - 1];
@@ -108,8 +110,8 @@ std::vector<GoldenCase> allCases() {
 // What differs between two images, for the failure message; empty when nothing does.
 std::string differenceOf(const IndexedImage& expected, const IndexedImage& actual) {
     if (expected.width != actual.width || expected.height != actual.height)
-        return "the size is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + " for " +
-               std::to_string(expected.width) + " x " + std::to_string(expected.height);
+        return "the size is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) +
+               " for " + std::to_string(expected.width) + " x " + std::to_string(expected.height);
     std::string difference;
     if (expected.palette != actual.palette) difference = "the palette differs";
     std::size_t wrong = 0, first = 0;
@@ -117,9 +119,9 @@ std::string differenceOf(const IndexedImage& expected, const IndexedImage& actua
         if (expected.pixels[i] != actual.pixels[i]) ++wrong, first = i;
     if (wrong > 0) {
         if (!difference.empty()) difference += ", ";
-        difference += std::to_string(wrong) + (wrong == 1 ? " pixel differs" : " pixels differ") + ", the first at (" +
-                      std::to_string(first % static_cast<std::size_t>(expected.width)) + ", " +
-                      std::to_string(first / static_cast<std::size_t>(expected.width)) + ")";
+        difference += std::to_string(wrong) + (wrong == 1 ? " pixel differs" : " pixels differ") +
+                      ", the first at (" + std::to_string(first % static_cast<std::size_t>(expected.width)) +
+                      ", " + std::to_string(first / static_cast<std::size_t>(expected.width)) + ")";
     }
     return difference;
 }

@@ -28,7 +28,8 @@ Pixels pixelsOf(const Screen& s, Attribute attribute) {
     Pixels p;
     for (int x = 0; x < SCREEN_WIDTH; ++x)
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
-            if (s.at(x, y) == attribute) p.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+            if (s.at(x, y) == attribute)
+                p.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     return p;
 }
 
@@ -49,7 +50,9 @@ struct RasterCase {
 
 const RasterCase RASTER_CASES[] = {
     {"quarterPixelStep", {0, 0}, {4, 1}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-    {"threeRowsOverEight", {0, 0}, {8, 3},
+    {"threeRowsOverEight",
+     {0, 0},
+     {8, 3},
      {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 3}}},
     {"steep", {0, 0}, {1, 4}, {{0, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}},
     {"exactDiagonalUp", {0, 0}, {5, -5}, {{0, 0}, {1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}}},
@@ -77,8 +80,7 @@ TEST_P(RasterTable, StartsAtTheEndWithTheSmallerX) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RasterTable, testing::ValuesIn(RASTER_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Lines, RasterTable, testing::ValuesIn(RASTER_CASES), CaseName{});
 
 TEST(RasterizeProperty, MatchesTheClosedFormulaAndIsConnected) {
     std::mt19937 random(1234);
@@ -90,8 +92,10 @@ TEST(RasterizeProperty, MatchesTheClosedFormulaAndIsConnected) {
         if (i % 4 == 0) {
             b = {static_cast<std::int16_t>(x(random)), static_cast<std::int16_t>(y(random))};
         } else {
-            b.x = static_cast<std::int16_t>(std::clamp(a.x + static_cast<int>(random() % 41) - 20, 0, SCREEN_WIDTH - 1));
-            b.y = static_cast<std::int16_t>(std::clamp(a.y + static_cast<int>(random() % 41) - 20, 0, SCREEN_HEIGHT - 1));
+            b.x = static_cast<std::int16_t>(
+                std::clamp(a.x + static_cast<int>(random() % 41) - 20, 0, SCREEN_WIDTH - 1));
+            b.y = static_cast<std::int16_t>(
+                std::clamp(a.y + static_cast<int>(random() % 41) - 20, 0, SCREEN_HEIGHT - 1));
         }
         const Pixels forward = rasterizeSegment(a, b);
         ASSERT_EQ(show(sorted(forward)), show(reference::linePixels(a, b))) << show({a, b});
@@ -134,7 +138,8 @@ class ClipTable : public testing::TestWithParam<ClipCase> {};
 
 bool sameEnds(const std::optional<Segment>& got, const std::optional<std::pair<Point, Point>>& want) {
     if (!got || !want) return !got && !want;
-    return (got->p == want->first && got->q == want->second) || (got->p == want->second && got->q == want->first);
+    return (got->p == want->first && got->q == want->second) ||
+           (got->p == want->second && got->q == want->first);
 }
 
 TEST_P(ClipTable, ClipsToTheScreen) {
@@ -143,8 +148,7 @@ TEST_P(ClipTable, ClipsToTheScreen) {
     EXPECT_TRUE(sameEnds(clipSegment(c.q, c.p), c.clipped));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipping, ClipTable, testing::ValuesIn(CLIP_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Clipping, ClipTable, testing::ValuesIn(CLIP_CASES), CaseName{});
 
 TEST(ClipProperty, MatchesExactRationalRounding) {
     std::mt19937 random(99);
@@ -189,8 +193,7 @@ TEST_P(ClipOverflow, RaisesFaultSix) {
     EXPECT_EQ(countAttribute(t.m.screen, 7), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipping, ClipOverflow, testing::ValuesIn(OVERFLOW_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Clipping, ClipOverflow, testing::ValuesIn(OVERFLOW_CASES), CaseName{});
 
 // ---- Lines on the screen ------------------------------------------------------------------
 
@@ -205,7 +208,8 @@ TEST(DrawLine, DrawsExactlyTheClippedSegment) {
                                           {static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)});
         const Pixels want = ends ? reference::linePixels(ends->first, ends->second) : Pixels{};
         ASSERT_EQ(show(pixelsOf(t.m.screen, 5)), show(want));
-        ASSERT_EQ(t.m.screen.graphicsPoint, (Point{static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)}));
+        ASSERT_EQ(t.m.screen.graphicsPoint,
+                  (Point{static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)}));
     }
 }
 
@@ -316,11 +320,11 @@ TEST_P(FillBoxTable, FillsTheClippedRectangle) {
             ASSERT_EQ(t.m.screen.at(x, y), inside ? 4 : 0) << x << "," << y;
         }
     EXPECT_EQ(countAttribute(t.m.screen, 4), expected);
-    EXPECT_EQ(t.m.screen.graphicsPoint, (Point{static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2)}));
+    EXPECT_EQ(t.m.screen.graphicsPoint,
+              (Point{static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FillBoxTable, testing::ValuesIn(FILL_BOX_CASES),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Boxes, FillBoxTable, testing::ValuesIn(FILL_BOX_CASES), CaseName{});
 
 TEST(FillBox, TwentyFourPixelsAtTheCorner) {
     TestMachine t;

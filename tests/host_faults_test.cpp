@@ -112,10 +112,8 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
         const pid_t child = start({"--keys", "<Enter>x"}, [&] {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
             // An empty runtime folder: no compositor's socket to be found by its default name.
-            if (runtimeFolder)
-                setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
-            else
-                unsetenv("XDG_RUNTIME_DIR");
+            if (runtimeFolder) setenv("XDG_RUNTIME_DIR", (dir / "").c_str(), 1);
+            else unsetenv("XDG_RUNTIME_DIR");
             setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
             redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
             redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
@@ -136,14 +134,17 @@ TEST(HostFaults, WithoutADisplayTheWindowRunSaysOneLineAboutHeadlessAndExits1) {
 TEST(HostFaults, AShotThatCannotBeWrittenIsOneLineAndTheRunGoesOnToTheNextShot) {
     TempFolder dir;
     // A folder that does not exist, a path that is a folder itself, and a full disk.
-    for (const std::string& bad : {std::string("/nonexistent/dir/a.png"), (dir / "").string(), std::string("/dev/full")}) {
+    for (const std::string& bad :
+         {std::string("/nonexistent/dir/a.png"), (dir / "").string(), std::string("/dev/full")}) {
         const fs::path good = dir / "later.png";
         fs::remove(good);
-        const pid_t child = start({"--headless", "--keys", "<Enter><shot:" + bad + "><Up><shot:" + good.string() + ">x"}, [&] {
+        const pid_t child =
+            start({"--headless", "--keys", "<Enter><shot:" + bad + "><Up><shot:" + good.string() + ">x"},
+                  [&] {
             redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
             redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
             redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
-        });
+            });
         const Ended ended = waitFor(child, std::chrono::seconds(30));
         EXPECT_EQ(ended.status, 1) << ended.how << " for " << bad;
         const std::string err = fileText(dir / "err");
@@ -300,11 +301,13 @@ TEST(HostFaults, StandardOutputThatIsTheSessionLogCountsAsTheConsole) {
         close(ends[1]);
         std::string out;
         char buffer[256];
-        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(got));
         close(ends[0]);
         const Ended ended = waitFor(child, std::chrono::seconds(30));
         EXPECT_EQ(ended.status, 0) << ended.how;
-        EXPECT_EQ(out, named ? "" : "*Break*") << "JOURNAL_STREAM " << (named ? "names" : "does not name") << " the socket";
+        EXPECT_EQ(out, named ? "" : "*Break*")
+            << "JOURNAL_STREAM " << (named ? "names" : "does not name") << " the socket";
         EXPECT_EQ(fs::exists(shot), named) << "the key prompt " << (named ? "did not wait" : "waited");
         EXPECT_EQ(fileText(dir / "err"), "");
     }
@@ -354,8 +357,8 @@ TEST(HostFaults, AStandardStreamClosedAtTheStartIsNeverOneOfTheRunsFiles) {
         std::optional<int> status[2];
         for (int closing : {0, 1}) {
             TempFolder dir;
-            std::vector<std::string> args{"--headless", "--clock", "12:00:00.00", "--keys", c.keys,
-                                          "--record", (dir / "r.txt").string()};
+            std::vector<std::string> args{"--headless", "--clock",  "12:00:00.00",           "--keys",
+                                          c.keys,       "--record", (dir / "r.txt").string()};
 #if VORNHAM_CAPTURE
             args.insert(args.end(), {"--capture", (dir / "c.gif").string()});
 #endif
@@ -436,8 +439,12 @@ public:
 
     bool available() const { return kind_ == Kind::fileSizeLimit || mounted_; }
     const fs::path& path() const { return path_; }
-    const char* name() const { return kind_ == Kind::fileSizeLimit ? "a file size limit" : "a full file system"; }
-    const char* reason() const { return kind_ == Kind::fileSizeLimit ? "File too large" : "No space left on device"; }
+    const char* name() const {
+        return kind_ == Kind::fileSizeLimit ? "a file size limit" : "a full file system";
+    }
+    const char* reason() const {
+        return kind_ == Kind::fileSizeLimit ? "File too large" : "No space left on device";
+    }
     // The names of the files in it that are not its own.
     std::set<std::string> files() const { return filesIn(path_, {"filler"}); }
 
@@ -449,7 +456,8 @@ public:
         const std::string page(4096, 'f');
         off_t size = 0;
         for (ssize_t put; (put = write(fd, page.data(), page.size())) > 0;) size += put;
-        if (ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))) != 0) ADD_FAILURE() << "cannot make room";
+        if (ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))) != 0)
+            ADD_FAILURE() << "cannot make room";
         close(fd);
     }
     // In the child: the limit on its files' size.
@@ -482,24 +490,40 @@ TEST(HostFaults, AFileThatRunsOutOfRoomIsLeftAsItWasAndNoPartOfItIsWritten) {
     const std::string room546(546, 'k');  // as a shot of the room is
     const struct {
         const char* name;
-        std::size_t room[2];       // for each kind: how far files may grow, and room left
-        std::string keys;          // CRAMPED/ and FREE/ stand for the two folders
+        std::size_t room[2];  // for each kind: how far files may grow, and room left
+        std::string keys;     // CRAMPED/ and FREE/ stand for the two folders
         std::vector<std::string> options;
         std::vector<std::pair<std::string, std::string>> before;  // in the cramped folder
-        const char* failing;       // the file the one line names
-        const char* notTaken;      // a file in the free folder that the run must not reach, or ""
+        const char* failing;                                      // the file the one line names
+        const char* notTaken;  // a file in the free folder that the run must not reach, or ""
     } cases[] = {
-        {"an existing shot rewritten", {2048, 0}, "<shot:CRAMPED/keep.png>x", {}, {{"keep.png", room546}},
-         "CRAMPED/keep.png", ""},
+        {"an existing shot rewritten",
+         {2048, 0},
+         "<shot:CRAMPED/keep.png>x",
+         {},
+         {{"keep.png", room546}},
+         "CRAMPED/keep.png",
+         ""},
         {"a new shot", {2048, 0}, "<shot:CRAMPED/new.png>x", {}, {}, "CRAMPED/new.png", ""},
 #if VORNHAM_CAPTURE
-        {"a capture midway", {8192, 8192}, "<Enter>" + walk + "x", {"--capture", "CRAMPED/c.gif", "--record", "FREE/r.txt"},
-         {{"c.gif", "GIF89a, the player's own"}}, "CRAMPED/c.gif", ""},
+        {"a capture midway",
+         {8192, 8192},
+         "<Enter>" + walk + "x",
+         {"--capture", "CRAMPED/c.gif", "--record", "FREE/r.txt"},
+         {{"c.gif", "GIF89a, the player's own"}},
+         "CRAMPED/c.gif",
+         ""},
 #endif
-        {"a recording midway", {600, 0}, "<Enter>" + steps + "<shot:FREE/after.png>x", {"--record", "CRAMPED/r.txt"},
-         {{"r.txt", "<Enter>\n"}}, "CRAMPED/r.txt", "after.png"},
+        {"a recording midway",
+         {600, 0},
+         "<Enter>" + steps + "<shot:FREE/after.png>x",
+         {"--record", "CRAMPED/r.txt"},
+         {{"r.txt", "<Enter>\n"}},
+         "CRAMPED/r.txt",
+         "after.png"},
     };
-    for (CrampedFolder::Kind kind : {CrampedFolder::Kind::fileSizeLimit, CrampedFolder::Kind::fullFileSystem}) {
+    for (CrampedFolder::Kind kind :
+         {CrampedFolder::Kind::fileSizeLimit, CrampedFolder::Kind::fullFileSystem}) {
         for (const auto& c : cases) {
             TempFolder dir;
             const fs::path free = dir / "free";
@@ -564,20 +588,33 @@ TEST(HostFaults, AFileThatCannotBeOpenedSaysTheSystemsReason) {
     } cases[] = {
 #if VORNHAM_CAPTURE && !defined(__SANITIZE_ADDRESS__)
         // (The sanitizers' own checks need descriptors of their own.)
-        {"no descriptor left for the capture", 4,
+        {"no descriptor left for the capture",
+         4,
          {"--keys", "<Enter>x", "--record", "FOLDER/n4.rec", "--capture", "FOLDER/n4.gif"},
-         "cannot write the capture 'FOLDER/n4.gif': Too many open files", 1},
+         "cannot write the capture 'FOLDER/n4.gif': Too many open files",
+         1},
 #endif
-        {"a keys file that is not there", 64, {"--keys-file", "FOLDER/missing"},
-         "--keys-file: cannot read 'FOLDER/missing': No such file or directory", 2},
-        {"a missing folder", 64, {"--keys", "<Enter>x", "--record", "FOLDER/none/r.rec"},
-         "--record: cannot write 'FOLDER/none/r.rec': No such file or directory", 2},
-        {"a folder", 64, {"--keys", "<Enter>x", "--record", "FOLDER/"}, "--record: cannot write 'FOLDER/': Is a directory", 2},
+        {"a keys file that is not there",
+         64,
+         {"--keys-file", "FOLDER/missing"},
+         "--keys-file: cannot read 'FOLDER/missing': No such file or directory",
+         2},
+        {"a missing folder",
+         64,
+         {"--keys", "<Enter>x", "--record", "FOLDER/none/r.rec"},
+         "--record: cannot write 'FOLDER/none/r.rec': No such file or directory",
+         2},
+        {"a folder",
+         64,
+         {"--keys", "<Enter>x", "--record", "FOLDER/"},
+         "--record: cannot write 'FOLDER/': Is a directory",
+         2},
     };
     for (const auto& c : cases) {
         TempFolder dir;
         const auto placed = [&](std::string text) {
-            if (const std::size_t at = text.find("FOLDER/"); at != std::string::npos) text.replace(at, 7, (dir / "").string());
+            if (const std::size_t at = text.find("FOLDER/"); at != std::string::npos)
+                text.replace(at, 7, (dir / "").string());
             return text;
         };
         std::vector<std::string> args{"--headless"};
@@ -608,8 +645,8 @@ TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
         int signal;
         int status;
     } cases[] = {
-        {SIGINT, 128 + SIGINT}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, 128 + SIGQUIT},
-        {SIGPIPE, 128 + SIGTERM}, {SIGXFSZ, 128 + SIGTERM},
+        {SIGINT, 128 + SIGINT},   {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},
+        {SIGQUIT, 128 + SIGQUIT}, {SIGPIPE, 128 + SIGTERM}, {SIGXFSZ, 128 + SIGTERM},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -626,7 +663,8 @@ TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
             nullStreamsBut(-1);
         });
         const auto until = steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(shot) && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
+        while (!fs::exists(shot) && steady_clock::now() < until)
+            std::this_thread::sleep_for(milliseconds(20));
         kill(child, c.signal);
         // A signal that killed the run or stopped it would show in how it ended.
         if (c.status != 128 + c.signal) kill(child, SIGTERM);
@@ -635,7 +673,8 @@ TEST(HostFaults, AStopSignalFinishesEveryFileTheRunWrites) {
         EXPECT_EQ(recordedKeys(fileText(dir / "r.txt")), "<Enter><Up>") << "signal " << c.signal;
 #if VORNHAM_CAPTURE
         EXPECT_TRUE(isWholeGif(fileText(dir / "c.gif"))) << "signal " << c.signal;
-        EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"c.gif", "here.png", "r.txt"})) << "signal " << c.signal;
+        EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"c.gif", "here.png", "r.txt"}))
+            << "signal " << c.signal;
 #endif
     }
 }
@@ -684,7 +723,8 @@ MappedRun librariesOfARun(std::vector<std::string> options) {
     const TempFolder config;
     const fs::path shot = dir / "here.png";
     const bool headless = std::find(options.begin(), options.end(), "--headless") != options.end();
-    if (!headless) options.insert(options.end(), {"--keys", "<Enter><shot:" + shot.string() + "><pause:60000>"});
+    if (!headless)
+        options.insert(options.end(), {"--keys", "<Enter><shot:" + shot.string() + "><pause:60000>"});
     int input[2];
     if (pipe(input) != 0) return {{}, {std::nullopt, "no pipe"}};
     const pid_t child = start(options, [&] {
@@ -727,9 +767,9 @@ std::string listed(const MappedRun& run) {
 }
 
 // The libraries of SDL, the window systems and the sound systems.
-const char* const WINDOW_SYSTEM[] = {"vornham-window", "libSDL2", "libX11", "libxcb", "libXext",
-                                      "libwayland", "libxkbcommon", "libdecor", "libpulse",
-                                      "libasound", "libpipewire", "libdbus"};
+const char* const WINDOW_SYSTEM[] = {"vornham-window", "libSDL2",    "libX11",       "libxcb",
+                                     "libXext",        "libwayland", "libxkbcommon", "libdecor",
+                                     "libpulse",       "libasound",  "libpipewire",  "libdbus"};
 
 }  // namespace
 
@@ -778,7 +818,9 @@ TEST(WindowModule, IsFoundFromTheProgramsOwnPlaceAndAProblemWithItIsOneLine) {
         }
         // Started from elsewhere, with the build tree's module in the current folder and on
         // the library path: neither is where the program looks.
-        const pid_t child = start({"--keys", "<Enter>x"}, [&] {
+        const pid_t child = start(
+            {"--keys", "<Enter>x"},
+            [&] {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             const std::string build = fs::path(VORNHAM_WINDOW_MODULE_PATH).parent_path().string();
@@ -787,7 +829,8 @@ TEST(WindowModule, IsFoundFromTheProgramsOwnPlaceAndAProblemWithItIsOneLine) {
             redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
             redirect(STDOUT_FILENO, dir / "out", O_WRONLY | O_CREAT | O_TRUNC);
             redirect(STDERR_FILENO, dir / "err", O_WRONLY | O_CREAT | O_TRUNC);
-        }, program.string());
+            },
+            program.string());
         const Ended ended = waitFor(child, std::chrono::seconds(30));
         const std::string err = fileText(dir / "err");
         EXPECT_EQ(ended.status, c.status) << c.name << ": " << ended.how << "; " << err;

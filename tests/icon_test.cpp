@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pixel_words.h"
-#include "platform/display/icon.h"
 #include "platform/contract/picture.h"
+#include "platform/display/icon.h"
 
 TEST(RoomCornerIcon, ShowsTheRoomInItsColours) {
     std::vector<std::uint32_t> icon = roomCornerIcon();

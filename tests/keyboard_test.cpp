@@ -32,12 +32,9 @@ TEST(PollKey, DropsWhatDeliversNothingAndReturnsTheNextKeyInTheSamePoll) {
         KeyEvent dropped;
     };
     const Case cases[] = {
-        {"Ctrl+Break", KeyEvent::breakKey()},
-        {"code 253", KeyEvent::character(253)},
-        {"Alt+Enter", pc(PcKey::enter, {.alt = true})},
-        {"keypad 5", pc(PcKey::keypad5)},
-        {"Ctrl+Up", pc(PcKey::up, {.ctrl = true})},
-        {"scan 0", KeyEvent::extended(0)},
+        {"Ctrl+Break", KeyEvent::breakKey()},           {"code 253", KeyEvent::character(253)},
+        {"Alt+Enter", pc(PcKey::enter, {.alt = true})}, {"keypad 5", pc(PcKey::keypad5)},
+        {"Ctrl+Up", pc(PcKey::up, {.ctrl = true})},     {"scan 0", KeyEvent::extended(0)},
     };
     for (const Case& c : cases) {
         TestMachine t;
@@ -76,8 +73,8 @@ TEST(PollKey, CodesOfTheTable) {
 }
 
 TEST(PollKey, RecognisedScanCodesAreExactlyTheListedRanges) {
-    const std::pair<int, int> ranges[] = {{3, 3},   {15, 25}, {30, 38}, {44, 50},
-                                          {59, 68}, {71, 73}, {75, 75}, {77, 77}, {79, 140}};
+    const std::pair<int, int> ranges[] = {{3, 3},   {15, 25}, {30, 38}, {44, 50}, {59, 68},
+                                          {71, 73}, {75, 75}, {77, 77}, {79, 140}};
     for (int scan = 0; scan < 256; ++scan) {
         bool listed = false;
         for (auto [lo, hi] : ranges) listed |= scan >= lo && scan <= hi;

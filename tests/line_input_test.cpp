@@ -10,12 +10,12 @@
 
 #include "case_name.h"
 #include "machine_fixture.h"
-#include "screen_text.h"
-#include "test_platforms.h"
 #include "platform/contract/font.h"
+#include "screen_text.h"
 #include "services/graphics.h"
 #include "services/line_input.h"
 #include "services/printing.h"
+#include "test_platforms.h"
 
 namespace {
 
@@ -85,10 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OverwriteReplaces", {"abc", 1, false}, typing("X"), "aXc", 2, false},
         EditCase{"OverwritePastTheEndAppends", {"abc", 2, false}, typing("XY"), "abXY", 4, false},
         EditCase{"InsertInserts", {"abc", 1, true}, typing("X"), "aXbc", 2, true},
-        EditCase{"ControlLettersThatType", {}, {ctrl('A'), ctrl('D'), ctrl('O'), ctrl('Z')},
-                 "\x01\x04\x0F\x1A", 4, false},
-        EditCase{"HighCodesAndDeleteType", {}, {KeyEvent::character(127), KeyEvent::character(254)},
-                 "\x7F\xFE", 2, false},
+        EditCase{"ControlLettersThatType",
+                 {},
+                 {ctrl('A'), ctrl('D'), ctrl('O'), ctrl('Z')},
+                 "\x01\x04\x0F\x1A",
+                 4,
+                 false},
+        EditCase{"HighCodesAndDeleteType",
+                 {},
+                 {KeyEvent::character(127), KeyEvent::character(254)},
+                 "\x7F\xFE",
+                 2,
+                 false},
         EditCase{"Code253IsDropped", {"ab", 1, true}, {KeyEvent::character(253)}, "ab", 1, true},
         // Deleting.
         EditCase{"BackspaceDeletesBefore", {"abc", 2, true}, {BACKSPACE}, "ac", 1, true},
@@ -109,20 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlBackslashIsRight", {"ab", 2, true}, {KeyEvent::character(28)}, "ab ", 3, false},
         EditCase{"End", {"abc", 1, true}, {END}, "abc", 3, false},
         EditCase{"Home", {"abc", 2, false}, {HOME}, "abc", 0, false},
-        EditCase{"CtrlKAndCtrlN", {"abc", 2, false}, {ctrl('K'), ctrl('N'), ctrl('K')}, "abc", 0,
-                 false},
-        EditCase{"ExtendedWith224", {"abc", 2, false}, {KeyEvent{KeyEvent::Kind::key, 224, 75}},
-                 "abc", 1, false},
+        EditCase{"CtrlKAndCtrlN", {"abc", 2, false}, {ctrl('K'), ctrl('N'), ctrl('K')}, "abc", 0, false},
+        EditCase{
+            "ExtendedWith224", {"abc", 2, false}, {KeyEvent{KeyEvent::Kind::key, 224, 75}}, "abc", 1, false},
         // Words: runs of 0-9, A-Z, a-z.
-        EditCase{"WordLeftFromTheEnd", {"one, two  Three", 15, false}, {CTRL_LEFT}, "one, two  Three",
-                 10, false},
-        EditCase{"WordLeftTwice", {"one, two  Three", 15, true}, {CTRL_LEFT, ctrl('B')},
-                 "one, two  Three", 5, false},
+        EditCase{
+            "WordLeftFromTheEnd", {"one, two  Three", 15, false}, {CTRL_LEFT}, "one, two  Three", 10, false},
+        EditCase{"WordLeftTwice",
+                 {"one, two  Three", 15, true},
+                 {CTRL_LEFT, ctrl('B')},
+                 "one, two  Three",
+                 5,
+                 false},
         EditCase{"WordLeftInsideAWord", {"one two9", 7, false}, {CTRL_LEFT}, "one two9", 4, false},
         EditCase{"WordLeftWithNoWord", {"+-* ", 4, false}, {CTRL_LEFT}, "+-* ", 0, false},
         EditCase{"WordRightInsideAWord", {"one, two", 1, true}, {CTRL_RIGHT}, "one, two", 5, false},
-        EditCase{"WordRightTwice", {"one, two", 0, false}, {CTRL_RIGHT, ctrl('F')}, "one, two", 8,
-                 false},
+        EditCase{"WordRightTwice", {"one, two", 0, false}, {CTRL_RIGHT, ctrl('F')}, "one, two", 8, false},
         EditCase{"WordRightFromSeparators", {"a _b", 1, false}, {CTRL_RIGHT}, "a _b", 3, false},
         // Tab: to the next multiple of 8 of the position, 1 to 8 spaces.
         EditCase{"TabFromZero", {}, {TAB}, "        ", 8, false},
@@ -134,26 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"InsSwitches", {"ab", 1, false}, {INS}, "ab", 1, true},
         EditCase{"InsTwiceAndCtrlR", {"ab", 1, false}, {INS, INS, ctrl('R')}, "ab", 1, true},
         EditCase{"CtrlJEndsInsert", {"ab", 1, true}, {ctrl('J')}, "ab", 1, false},
-        EditCase{"FunctionKeysDoNothing", {"ab", 1, true}, {F1, KeyEvent::extended(134)}, "ab", 1,
+        EditCase{"FunctionKeysDoNothing", {"ab", 1, true}, {F1, KeyEvent::extended(134)}, "ab", 1, true},
+        EditCase{"UnrecognisedScanDoesNothing",
+                 {"ab", 1, true},
+                 {KeyEvent::extended(28), KeyEvent::extended(76), KeyEvent::extended(141)},
+                 "ab",
+                 1,
                  true},
-        EditCase{"UnrecognisedScanDoesNothing", {"ab", 1, true},
-                 {KeyEvent::extended(28), KeyEvent::extended(76), KeyEvent::extended(141)}, "ab",
-                 1, true},
         // The bell.
-        EditCase{"BellKeys", {"ab", 1, true},
+        EditCase{"BellKeys",
+                 {"ab", 1, true},
                  {UP, KeyEvent::extended(73), KeyEvent::extended(119), KeyEvent::extended(15),
                   KeyEvent::extended(3), KeyEvent::extended(16), KeyEvent::extended(120),
                   KeyEvent::extended(84), KeyEvent::extended(140), ctrl('G'), ctrl('L'),
                   KeyEvent::character(30), KeyEvent::character(31)},
-                 "ab", 1, true, 13},
+                 "ab",
+                 1,
+                 true,
+                 13},
         // The limit of 255 codes.
         EditCase{"TypingPastTheLimit", {FULL, 255, false}, typing("b"), FULL, 255, false, 1},
-        EditCase{"OverwriteAtTheLimit", {FULL, 254, false}, typing("b"), FULL.substr(0, 254) + "b",
-                 255, false},
+        EditCase{
+            "OverwriteAtTheLimit", {FULL, 254, false}, typing("b"), FULL.substr(0, 254) + "b", 255, false},
         EditCase{"InsertAtTheLimit", {FULL, 3, true}, typing("b"), FULL, 3, true, 1},
         EditCase{"RightAtTheLimit", {FULL, 255, false}, {RIGHT}, FULL, 255, false, 1},
-        EditCase{"TabPastTheLimitRefusedWhole", {std::string(250, 'a'), 250, false}, {TAB},
-                 std::string(250, 'a'), 250, false, 1}),
+        EditCase{"TabPastTheLimitRefusedWhole",
+                 {std::string(250, 'a'), 250, false},
+                 {TAB},
+                 std::string(250, 'a'),
+                 250,
+                 false,
+                 1}),
     CaseName{});
 
 // ---- the value of a line
@@ -185,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"QuotedWithSpacesAround", "  \"a,b\"   ", "a,b"},
                     ValueCase{"SpacesInsideQuotesKept", "\" in side \"", " in side "},
                     ValueCase{"EmptyQuotes", "\"\"", ""},
-                    ValueCase{"UnclosedQuoteRunsToTheEnd", "\"unclosed, to the end ", "unclosed, to the end "},
+                    ValueCase{"UnclosedQuoteRunsToTheEnd", "\"unclosed, to the end ",
+                              "unclosed, to the end "},
                     ValueCase{"TextAfterTheClosingQuoteRefused", "\"a,b\" x", std::nullopt},
                     ValueCase{"CommaAfterTheClosingQuoteRefused", "\"a\",b", std::nullopt},
                     ValueCase{"TabAfterTheClosingQuoteRefused", "\"a\"\t", std::nullopt}),
@@ -250,8 +272,7 @@ TEST(ReadLine, LongLineWrapsAfterColumnEighty) {
 // On row 24 the wrap scrolls the screen; the start of the line moves up with it, so a later
 // change at the start lands on row 23.
 TEST(ReadLine, ScrollingMovesTheStartOfTheLineUp) {
-    Prompted t{typing(std::string(80, 'a')) + std::vector{HOME} + typing("Z") +
-               std::vector{CTRL_END, ENTER}};
+    Prompted t{typing(std::string(80, 'a')) + std::vector{HOME} + typing("Z") + std::vector{CTRL_END, ENTER}};
     locateCursor(t.m, 1, 1);
     writeCharacters(t.m, "top");
     locateCursor(t.m, 24, 1);
@@ -405,7 +426,8 @@ TEST_P(Breaks, EndTheRunWithTheCursorAfterTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineInput, Breaks,
-                         testing::Values(BreakCase{"CtrlC", ctrl('C')}, BreakCase{"CtrlBreak", KeyEvent::breakKey()}),
+                         testing::Values(BreakCase{"CtrlC", ctrl('C')},
+                                         BreakCase{"CtrlBreak", KeyEvent::breakKey()}),
                          CaseName{});
 
 // ---- redirected standard input

@@ -27,8 +27,7 @@ struct TestMachine {
 
 // A run whose keys come from a script in the key notation, the clock standing still at
 // `clock` when one is given.
-inline ScriptedRun scriptedRun(std::string_view keys,
-                               std::optional<TimeOfDay> clock = std::nullopt) {
+inline ScriptedRun scriptedRun(std::string_view keys, std::optional<TimeOfDay> clock = std::nullopt) {
     ParsedScript parsed = parseScript(keys);
     EXPECT_FALSE(parsed.error) << keys;
     return {std::move(parsed.steps), clock};

@@ -122,7 +122,8 @@ std::map<std::string, std::string> statuses(const std::string& text, const std::
 
 TEST(Manual, TellsTheExitStatusesOfTheHelp) {
     const auto help = statuses(section(helpText(), "Exit status:"), std::regex(R"(  (\S+)  (.*))"));
-    const auto manual = statuses(section(manualText(), ".SH EXIT STATUS", ".SH"), std::regex(R"(\.B (\S+)()$)"));
+    const auto manual =
+        statuses(section(manualText(), ".SH EXIT STATUS", ".SH"), std::regex(R"(\.B (\S+)()$)"));
     std::set<std::string> names;
     for (const auto& [status, words] : help) names.insert(status);
     EXPECT_EQ(names, (std::set<std::string>{"0", "1", "2", "128+N"}));

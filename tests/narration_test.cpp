@@ -11,8 +11,8 @@
 #include "case_name.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
-#include "platform/run/narration.h"
 #include "platform/input/typing.h"
+#include "platform/run/narration.h"
 #include "services/faults.h"
 #include "test_platforms.h"
 
@@ -46,9 +46,9 @@ struct NarratedRun {
     Machine m{platform};
 
     explicit NarratedRun(std::string_view keys, HeadlessOptions options = {})
-        : host(options),
-          platform(host, scriptedRun(keys, NOON), writePicturePng, nullptr,
-                   [this] { narration.describeScreen(); }) {
+        : host(options), platform(host, scriptedRun(keys, NOON), writePicturePng, nullptr, [this] {
+              narration.describeScreen();
+          }) {
         m.narrator = &narration;
     }
     NarratedRun& play() {
@@ -86,7 +86,8 @@ TEST_P(Screens, SayWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Intro, Screens,
     testing::Values(
-        ScreenCase{"ThePageRowByRowThenThePrompt", "",
+        ScreenCase{"ThePageRowByRowThenThePrompt",
+                   "",
                    {"I THINK YOU'LL LIKE THE BRIEFCASE...", "x: exit b: inventory", "PRESS ENTER CONTINUE...",
                     "The game is over."}},
         ScreenCase{"EachCharacterAsTyped", "a <lt>,\"9", {"a", "space", "<", "comma", "quote", "9"}},
@@ -96,12 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TheInsertModeOnAndOff", "<Ins><Ins>", {"Insert", "Overwrite"}},
         ScreenCase{"ATypedCharacterInserted", "ac<Left><Ins>b", {"On c", "Insert", "b"}},
         ScreenCase{"TheLineCleared", "ab<Esc>", {"b", "Cleared"}},
-        ScreenCase{"ARefusedLineIsAskedForAgain", "a,b<Enter>",
+        ScreenCase{"ARefusedLineIsAskedForAgain",
+                   "a,b<Enter>",
                    {"b", "Redo from start", "PRESS ENTER CONTINUE..."}},
-        ScreenCase{"TheWholeLineOnRequest", "ab<describe>",
+        ScreenCase{"TheWholeLineOnRequest",
+                   "ab<describe>",
                    {"x: exit b: inventory", "PRESS ENTER CONTINUE...", "Typed: ab"}},
         ScreenCase{"NothingTypedOnRequest", "<describe>", {"PRESS ENTER CONTINUE...", "Nothing typed."}},
-        ScreenCase{"TheBreakAndItsKeyPrompt", "ab<Ctrl+C>",
+        ScreenCase{"TheBreakAndItsKeyPrompt",
+                   "ab<Ctrl+C>",
                    {"b", "*Break*", "Hit any key to return to system"}}),
     CaseName());
 
@@ -109,59 +113,82 @@ INSTANTIATE_TEST_SUITE_P(
     Room, Screens,
     testing::Values(
         ScreenCase{"WholeOnEntering", "ok<Enter>", {"k", ROOM_AT_START}},
-        ScreenCase{"ATurnLeftRaisesTheHeading", "<Enter><Left>",
-                   {"Heading 2, facing north-north-west. Ahead: north wall in 9 cells, west wall in 9 cells."}},
-        ScreenCase{"ATurnRightFromHeadingOne", "<Enter><Right>",
-                   {"Heading 20, facing north-north-east. Ahead: north wall in 9 cells, east wall in 10 cells."}},
-        ScreenCase{"AFacingAlongOneAxis", "<Enter><Left><Left><Left><Left><Left>",
+        ScreenCase{
+            "ATurnLeftRaisesTheHeading",
+            "<Enter><Left>",
+            {"Heading 2, facing north-north-west. Ahead: north wall in 9 cells, west wall in 9 cells."}},
+        ScreenCase{
+            "ATurnRightFromHeadingOne",
+            "<Enter><Right>",
+            {"Heading 20, facing north-north-east. Ahead: north wall in 9 cells, east wall in 10 cells."}},
+        ScreenCase{"AFacingAlongOneAxis",
+                   "<Enter><Left><Left><Left><Left><Left>",
                    {"Heading 6, facing west. Ahead: west wall in 9 cells."}},
         ScreenCase{"AStepForward", "<Enter><Up>", {"Column 10, row 8. Ahead: north wall in 7 cells."}},
         ScreenCase{"AStepBack", "<Enter><Down>", {"Column 10, row 12. Ahead: north wall in 11 cells."}},
-        ScreenCase{"ThePlaceNextToTheWall", "<Enter><Up><Up><Up><Up>",
+        ScreenCase{"ThePlaceNextToTheWall",
+                   "<Enter><Up><Up><Up><Up>",
                    {"Column 10, row 2. Ahead: north wall in 1 cell."}},
-        ScreenCase{"AStepClampedAgainstTheWall", "<Enter><Up><Up><Up><Up><Up>",
+        ScreenCase{"AStepClampedAgainstTheWall",
+                   "<Enter><Up><Up><Up><Up><Up>",
                    {"Column 10, row 1. Ahead: against the north wall."}},
-        ScreenCase{"AStepThatMovesNothing", "<Enter><Up><Up><Up><Up><Up><Up>",
+        ScreenCase{"AStepThatMovesNothing",
+                   "<Enter><Up><Up><Up><Up><Up><Up>",
                    {"No move from column 10, row 1. Ahead: against the north wall."}},
-        ScreenCase{"AKeyThatDoesNothing", "<Enter>q",
+        ScreenCase{"AKeyThatDoesNothing",
+                   "<Enter>q",
                    {"No move from column 10, row 10. Ahead: north wall in 9 cells."}},
-        ScreenCase{"WholeOnRequest", "<Enter><Up><describe>",
-                   {"Column 10, row 8. Ahead: north wall in 7 cells.",
-                    "In the room, facing north, heading 1 of 20, at column 10, row 8 of 20. Ahead: north wall in 7 "
-                    "cells."}},
+        ScreenCase{
+            "WholeOnRequest",
+            "<Enter><Up><describe>",
+            {"Column 10, row 8. Ahead: north wall in 7 cells.",
+             "In the room, facing north, heading 1 of 20, at column 10, row 8 of 20. Ahead: north wall in 7 "
+             "cells."}},
         ScreenCase{"TheEndByX", "<Enter>x", {ROOM_AT_START, "The game is over."}}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Briefcase, Screens,
     testing::Values(
-        ScreenCase{"OpeningAtCoke", "<Enter>b",
+        ScreenCase{"OpeningAtCoke",
+                   "<Enter>b",
                    {"Briefcase open. MY BRIEFCASE: Space Bar Selects.",
                     "Coke, item 1 of 9. You have 5 lines left. Picture: a line of white powder."}},
-        ScreenCase{"Heroin", "<Enter>b<Right>", {"Heroin, item 2 of 9. You have 5 fixes left. Picture: a syringe."}},
-        ScreenCase{"Speed", "<Enter>b<Right><Right>",
+        ScreenCase{"Heroin",
+                   "<Enter>b<Right>",
+                   {"Heroin, item 2 of 9. You have 5 fixes left. Picture: a syringe."}},
+        ScreenCase{"Speed",
+                   "<Enter>b<Right><Right>",
                    {"Speed, item 3 of 9. You have 5 lines left. Picture: a line of grey powder."}},
-        ScreenCase{"Pot", "<Enter>b<Right><Right><Right>",
+        ScreenCase{"Pot",
+                   "<Enter>b<Right><Right><Right>",
                    {"Pot, item 4 of 9. You have 10 joints left. Picture: a stack of 10 joints."}},
         // 50 tabs, of which the stack shows 23.
-        ScreenCase{"Acid", "<Enter>b<Right><Right><Right><Right>",
-                   {"Acid, item 5 of 9. You have 50 hits left. Picture: a column of 23 tabs in many colours."}},
-        ScreenCase{"Smokes", "<Enter>b<Right><Right><Right><Right><Right>",
+        ScreenCase{
+            "Acid",
+            "<Enter>b<Right><Right><Right><Right>",
+            {"Acid, item 5 of 9. You have 50 hits left. Picture: a column of 23 tabs in many colours."}},
+        ScreenCase{"Smokes",
+                   "<Enter>b<Right><Right><Right><Right><Right>",
                    {"Smokes, item 6 of 9. You have 20 cigarettes left. Picture: a stack of 20 cigarettes."}},
         ScreenCase{"Ammo", "<Enter>b<Left><Left><Left>", {"Ammo, item 7 of 9. Nothing shown."}},
         ScreenCase{"Weapons", "<Enter>b<Left><Left>", {"Weapons, item 8 of 9. Nothing shown."}},
         ScreenCase{"ExitLeftOfCoke", "<Enter>b<Left>", {"Exit, item 9 of 9. Nothing shown."}},
-        ScreenCase{"AKeyThatSelectsNothingSaysTheItemAgain", "<Enter>bq",
+        ScreenCase{"AKeyThatSelectsNothingSaysTheItemAgain",
+                   "<Enter>bq",
                    {"Coke, item 1 of 9. You have 5 lines left. Picture: a line of white powder.",
                     "Coke, item 1 of 9. You have 5 lines left. Picture: a line of white powder."}},
-        ScreenCase{"WholeOnRequest", "<Enter>b<Right><describe>",
+        ScreenCase{"WholeOnRequest",
+                   "<Enter>b<Right><describe>",
                    {"Heroin, item 2 of 9. You have 5 fixes left. Picture: a syringe.",
                     "Briefcase open. MY BRIEFCASE: Space Bar Selects.",
                     "Heroin, item 2 of 9. You have 5 fixes left. Picture: a syringe."}},
-        ScreenCase{"ClosingGoesBackToTheWholeRoom", "<Enter><Up>b<Left> ",
-                   {"Exit, item 9 of 9. Nothing shown.",
-                    "In the room, facing north, heading 1 of 20, at column 10, row 8 of 20. Ahead: north wall in 7 "
-                    "cells."}}),
+        ScreenCase{
+            "ClosingGoesBackToTheWholeRoom",
+            "<Enter><Up>b<Left> ",
+            {"Exit, item 9 of 9. Nothing shown.",
+             "In the room, facing north, heading 1 of 20, at column 10, row 8 of 20. Ahead: north wall in 7 "
+             "cells."}}),
     CaseName());
 
 TEST(Narration, ANewScreenAndAStepInterruptTypingQueues) {
@@ -185,7 +212,8 @@ TEST(Narration, AFaultReportWithItsKeyPrompt) {
     char address[10];
     std::snprintf(address, sizeof address, "%04X:%04X", at.segment, at.offset);
     EXPECT_EQ(run.heard.texts(),
-              (std::vector<std::string>{std::string("Illegal function call in module TEST at address ") + address,
+              (std::vector<std::string>{std::string("Illegal function call in module TEST at address ") +
+                                            address,
                                         "Hit any key to return to system"}));
 }
 
@@ -201,8 +229,8 @@ TEST(Narration, TheEndOnRequest) {
     Narration narration(heard);
     narration.ended({FAULT_BREAK, "*Break*", "Hit any key to return to system"});
     narration.describeScreen();
-    EXPECT_EQ(heard.texts(), (std::vector<std::string>{"*Break*", "Hit any key to return to system", "*Break*",
-                                                       "Hit any key to return to system"}));
+    EXPECT_EQ(heard.texts(), (std::vector<std::string>{"*Break*", "Hit any key to return to system",
+                                                       "*Break*", "Hit any key to return to system"}));
 }
 
 TEST(Narration, NothingShownYet) {
@@ -254,13 +282,14 @@ TEST(StepDirection, TheSixteenWindsOfTheSteps) {
         const char* direction;
     };
     const Case cases[] = {
-        {0, -2, "north"},           {-1, -2, "north-north-west"}, {-2, -1, "west-north-west"},
-        {-2, 0, "west"},            {-2, 1, "west-south-west"},   {-1, 2, "south-south-west"},
-        {0, 2, "south"},            {1, 2, "south-south-east"},   {2, 1, "east-south-east"},
-        {2, 0, "east"},             {2, -1, "east-north-east"},   {1, -2, "north-north-east"},
-        {-1, -1, "north-west"},     {1, 1, "south-east"},
+        {0, -2, "north"},       {-1, -2, "north-north-west"}, {-2, -1, "west-north-west"},
+        {-2, 0, "west"},        {-2, 1, "west-south-west"},   {-1, 2, "south-south-west"},
+        {0, 2, "south"},        {1, 2, "south-south-east"},   {2, 1, "east-south-east"},
+        {2, 0, "east"},         {2, -1, "east-north-east"},   {1, -2, "north-north-east"},
+        {-1, -1, "north-west"}, {1, 1, "south-east"},
     };
-    for (const Case& c : cases) EXPECT_EQ(stepDirection(c.column, c.row), c.direction) << c.column << "," << c.row;
+    for (const Case& c : cases)
+        EXPECT_EQ(stepDirection(c.column, c.row), c.direction) << c.column << "," << c.row;
 }
 
 namespace {
@@ -305,7 +334,8 @@ TEST(DescribeStep, IsTakenAtAWaitWithoutTimeOrKey) {
     EXPECT_TRUE(std::holds_alternative<DescribeStep>(parsed.steps[1]));
     HeadlessPlatform host;
     int described = 0;
-    ScriptedPlatform platform(host, {parsed.steps, std::nullopt}, writePicturePng, nullptr, [&] { ++described; });
+    ScriptedPlatform platform(host, {parsed.steps, std::nullopt}, writePicturePng, nullptr,
+                              [&] { ++described; });
     EXPECT_EQ(platform.nextKey(Wait::forever), KeyEvent::character('a'));
     EXPECT_EQ(described, 0);
     EXPECT_EQ(platform.nextKey(Wait::forever), KeyEvent::character('b'));
@@ -321,9 +351,10 @@ TEST(DescribeStep, DoesNothingWithoutADescriber) {
 // Seeded random keys through the prompt, the room and the briefcase (every kind of key the
 // script can give but x and the break): whatever is said is one line of well-formed UTF-8.
 TEST(Narration, EveryDescriptionOfARandomRunIsOneLineOfText) {
-    const char* const keys[] = {"<Up>", "<Down>", "<Left>", "<Right>", "b", " ", "<Enter>", "<Esc>",
-                                "<Backspace>", "<Home>", "<Ins>", "<Del>", "<Tab>", ",", "\"", "q",
-                                "<code:1>", "<code:200>", "<code:255>", "<F5>", "<describe>"};
+    const char* const keys[] = {"<Up>",       "<Down>", "<Left>",      "<Right>", "b",        " ",
+                                "<Enter>",    "<Esc>",  "<Backspace>", "<Home>",  "<Ins>",    "<Del>",
+                                "<Tab>",      ",",      "\"",          "q",       "<code:1>", "<code:200>",
+                                "<code:255>", "<F5>",   "<describe>"};
     std::mt19937 random(23);
     std::string script;
     for (int i = 0; i < 3000; ++i) script += keys[random() % std::size(keys)];

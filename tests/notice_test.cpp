@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/contract/font.h"
-#include "platform/display/notice.h"
 #include "platform/display/fit.h"
+#include "platform/display/notice.h"
 
 namespace {
 
@@ -99,12 +99,14 @@ TEST(NoticeLines, BreakAtSpacesThenBetweenTheNamesPartsThenShorten) {
         {"saved vornham-20261225-073854.png", 14, {"saved vornham-", "20261225-", "073854.png"}},
         {"saved vornham-20261225-073854.png", 40, {"saved vornham-20261225-073854.png"}},
         {"saved vornham-20261225-073854.png", 20, {"saved vornham-", "20261225-073854.png"}},
-        {"screenshot failed: No such file or directory", 14,
+        {"screenshot failed: No such file or directory",
+         14,
          {"screenshot", "failed: No", "such file or", "directory"}},
         {"saved /home/me/pictures/vornham.png", 12, {"saved /home/", "me/pictures/", "vornham.png"}},
         {"saved averyveryverylongname.png", 10, {"saved", "aver...png"}},
         {"  two   spaces ", 20, {"two spaces"}},
         {"anything", 0, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(noticeLines(c.text, c.columns), c.lines) << c.text << " in " << c.columns;
+    for (const auto& c : cases)
+        EXPECT_EQ(noticeLines(c.text, c.columns), c.lines) << c.text << " in " << c.columns;
 }

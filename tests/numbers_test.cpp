@@ -10,8 +10,8 @@
 
 #include "case_name.h"
 #include "machine_fixture.h"
-#include "test_platforms.h"
 #include "services/numbers.h"
+#include "test_platforms.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ TEST(Clock, EveryReadingOfTheDayGivesTheNearestSingle) {
                     auto distance = [&](float f) { return std::abs(double{f} * 100 - exact); };
                     bool nearest = distance(got) <= distance(std::nextafter(got, 1e9f)) &&
                                    distance(got) <= distance(std::nextafter(got, -1e9f));
-                    if (!nearest && ++failures <= 5)
-                        ADD_FAILURE() << h << ":" << mi << ":" << s << "." << c;
+                    if (!nearest && ++failures <= 5) ADD_FAILURE() << h << ":" << mi << ":" << s << "." << c;
                 }
 }
 
@@ -95,8 +94,7 @@ TEST(Reseed, ZeroKeepsOnlyTheLowByte) {
 TEST(Reseed, IgnoresTheLowWordsOfTheSeed) {
     ClockMachine t{{0, 0, 0, 0}};
     // The next double above 43200 differs in w0; the next single above it, widened, in w1.
-    for (double seed : {std::nextafter(43200.0, 1e9),
-                        static_cast<double>(std::nextafter(43200.0f, 1e9f))}) {
+    for (double seed : {std::nextafter(43200.0, 1e9), static_cast<double>(std::nextafter(43200.0f, 1e9f))}) {
         t.m.randomState = 0x8CEFC3;
         reseedRandom(t.m, seed);
         EXPECT_EQ(t.m.randomState, 0x58E5C3u) << seed;
@@ -189,10 +187,9 @@ TEST(RandomBelow, NoonDrawsStepByStep) {
         std::uint32_t stepped;
         float value;
     };
-    for (Step s : {Step{0x58E500, 0x8CEFC3, 0.5505334734916687f},
-                   Step{0x58E5C3, 0x77B97A, 0.4676738977432251f},
-                   Step{0x58E57A, 0x3F5655, 0.2474110722541809f},
-                   Step{0x58E555, 0xA482C4, 0.642620325088501f}}) {
+    for (Step s :
+         {Step{0x58E500, 0x8CEFC3, 0.5505334734916687f}, Step{0x58E5C3, 0x77B97A, 0.4676738977432251f},
+          Step{0x58E57A, 0x3F5655, 0.2474110722541809f}, Step{0x58E555, 0xA482C4, 0.642620325088501f}}) {
         reseedRandom(t.m, clockSeconds(t.m));
         EXPECT_EQ(t.m.randomState, s.reseeded);
         EXPECT_EQ(nextRandom(t.m), s.value);
@@ -219,9 +216,7 @@ struct FloorCase {
 
 class Floors : public testing::TestWithParam<FloorCase> {};
 
-TEST_P(Floors, RoundTowardMinusInfinity) {
-    EXPECT_EQ(floorValue(GetParam().x), GetParam().floor);
-}
+TEST_P(Floors, RoundTowardMinusInfinity) { EXPECT_EQ(floorValue(GetParam().x), GetParam().floor); }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Floors,
                          testing::Values(FloorCase{"PositiveFraction", 3.7, 3},
@@ -272,20 +267,18 @@ TEST_P(RoundingOverflows, RaiseFaultSix) {
     EXPECT_EQ(faultOf([&] { roundToInteger(GetParam().x); }), FAULT_OVERFLOW);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, RoundingOverflows,
-                         testing::Values(OverflowCase{"TieAboveTheTop", 32767.5},  // its even neighbour is 32768
-                                         OverflowCase{"OneAboveTheTop", 32768.0},
-                                         OverflowCase{"BelowTheBottom", -32768.6},
-                                         OverflowCase{"OneBelowTheBottom", -32769.0},
-                                         OverflowCase{"Huge", 1e300},
-                                         OverflowCase{"Infinity", std::numeric_limits<double>::infinity()},
-                                         OverflowCase{"MinusInfinity", -std::numeric_limits<double>::infinity()},
-                                         OverflowCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RoundingOverflows,
+    testing::Values(OverflowCase{"TieAboveTheTop", 32767.5},  // its even neighbour is 32768
+                    OverflowCase{"OneAboveTheTop", 32768.0}, OverflowCase{"BelowTheBottom", -32768.6},
+                    OverflowCase{"OneBelowTheBottom", -32769.0}, OverflowCase{"Huge", 1e300},
+                    OverflowCase{"Infinity", std::numeric_limits<double>::infinity()},
+                    OverflowCase{"MinusInfinity", -std::numeric_limits<double>::infinity()},
+                    OverflowCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}),
+    CaseName{});
 
 TEST(Conversions, IntegerToRealIsExact) {
-    for (std::int16_t i : {std::int16_t{-32768}, std::int16_t{-1}, std::int16_t{0},
-                           std::int16_t{32767}})
+    for (std::int16_t i : {std::int16_t{-32768}, std::int16_t{-1}, std::int16_t{0}, std::int16_t{32767}})
         EXPECT_EQ(roundToInteger(integerToReal(i)), i);
 }
 
@@ -295,8 +288,8 @@ TEST(Conversions, SlopeOfTheCorridorCorners) {
         std::int16_t cornerX;
         std::int16_t slope;
     };
-    for (Slope s : {Slope{-20, -49}, Slope{110, -30}, Slope{160, -23}, Slope{220, -15},
-                    Slope{320, 0}, Slope{430, 15}, Slope{480, 22}, Slope{540, 31}}) {
+    for (Slope s : {Slope{-20, -49}, Slope{110, -30}, Slope{160, -23}, Slope{220, -15}, Slope{320, 0},
+                    Slope{430, 15}, Slope{480, 22}, Slope{540, 31}}) {
         std::int16_t v = static_cast<std::int16_t>(s.cornerX - 320);
         EXPECT_EQ(roundToInteger(floorValue(integerToReal(v) / 7)), s.slope) << s.cornerX;
     }

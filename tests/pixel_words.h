@@ -8,8 +8,7 @@
 
 inline std::uint32_t argb(EgaColor color) {
     Rgb c = rgbOf(color);
-    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
-           static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
 }
 
 // One channel of a pixel word: 16 red, 8 green, 0 blue, 24 alpha.

@@ -94,7 +94,8 @@ inline IndexedImage decodeIndexedPng(const std::string& file) {
                     "the size");
             require(depth == 1 || depth == 2 || depth == 4 || depth == 8, "the bit depth");
             require(c.data[9] == 3, "the colour type");
-            require(c.data[10] == 0 && c.data[11] == 0 && c.data[12] == 0, "compression, filter or interlace");
+            require(c.data[10] == 0 && c.data[11] == 0 && c.data[12] == 0,
+                    "compression, filter or interlace");
         } else if (c.type == "PLTE") {
             require(c.data.size() % 3 == 0 && c.data.size() <= 3 * 256, "PLTE's length");
             for (std::size_t i = 0; i < c.data.size(); i += 3)

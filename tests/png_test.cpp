@@ -17,7 +17,6 @@
 #include "platform/display/frame.h"
 #include "platform/images/png.h"
 #include "png_reader.h"
-#include "temp_folder.h"
 #include "services/screen.h"
 #include "temp_folder.h"
 
@@ -122,15 +121,17 @@ TEST(Png, ScreenshotSaysWhatBecameOfIt) {
 
     saved = saveScreenshot(&screen, ShotShape::raw, "/nonexistent/dir", when, nothingTaken);
     EXPECT_EQ(saved.notice, "screenshot failed: No such file or directory");
-    EXPECT_EQ(saved.failure, "vornham: cannot save the screenshot "
-                             "/nonexistent/dir/vornham-20240307-090503.png: No such file or directory");
+    EXPECT_EQ(saved.failure,
+              "vornham: cannot save the screenshot "
+              "/nonexistent/dir/vornham-20240307-090503.png: No such file or directory");
 
     saved = saveScreenshot(nullptr, ShotShape::raw, dir.path().string(), when, nothingTaken);
     EXPECT_EQ(saved.notice, "no picture to save yet");
     EXPECT_EQ(saved.failure, "");
 
-    saved = saveScreenshot(&screen, ShotShape::fourByThree, dir.path().string(), when,
-                           [](const std::string& path) { return path.find("-090503.png") != std::string::npos; });
+    saved =
+        saveScreenshot(&screen, ShotShape::fourByThree, dir.path().string(), when,
+                       [](const std::string& path) { return path.find("-090503.png") != std::string::npos; });
     EXPECT_EQ(saved.notice, "saved vornham-20240307-090503-2.png");
     const std::vector<std::uint8_t> shaped = encodeShapedPng(screen);
     EXPECT_TRUE(fileText(dir / "vornham-20240307-090503-2.png") == std::string(shaped.begin(), shaped.end()));
@@ -161,7 +162,8 @@ RgbImage decodeRgb(const std::vector<std::uint8_t>& png) {
     const std::size_t stride = 3 * static_cast<std::size_t>(image.width);
     std::vector<std::uint8_t> raw((stride + 1) * image.height);
     uLongf size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || size != raw.size())
+    if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        size != raw.size())
         return {};
     std::vector<std::uint8_t> rows(stride * image.height);
     for (std::size_t y = 0; y < image.height; ++y) {
@@ -198,9 +200,11 @@ TEST(Png, TheShapedShotIsFourByThreeAndEveryPixelsMiddleIsItsColour) {
     for (std::uint32_t y = 0; y < 350; ++y)
         for (std::uint32_t x = 0; x < 640; ++x) {
             const std::uint32_t across = (2 * x + 1) * 1400 / (2 * 640);
-            const std::uint32_t colour = rgbWord(screen.palette[screen.at(static_cast<int>(x), static_cast<int>(y))]);
+            const std::uint32_t colour =
+                rgbWord(screen.palette[screen.at(static_cast<int>(x), static_cast<int>(y))]);
             for (std::uint32_t row = 3 * y; row < 3 * y + 3; ++row)
-                ASSERT_EQ(image.at(across, row), colour) << "raster pixel " << x << ", " << y << " at row " << row;
+                ASSERT_EQ(image.at(across, row), colour)
+                    << "raster pixel " << x << ", " << y << " at row " << row;
         }
     EXPECT_EQ(encodeShapedPng(screen), png);
     EXPECT_EQ(encodeShotPng(screen, ShotShape::fourByThree), png);
@@ -219,8 +223,9 @@ std::string pngFile(const std::vector<std::pair<std::string, std::vector<std::ui
         word(static_cast<std::uint32_t>(data.size()));
         std::string body = type + std::string(data.begin(), data.end());
         file += body;
-        word(static_cast<std::uint32_t>(
-            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+        word(static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                              reinterpret_cast<const Bytef*>(body.data()),
+                                              static_cast<uInt>(body.size()))));
     }
     return file;
 }
@@ -286,7 +291,8 @@ TEST(Png, ACommittedPictureEncodesToTheSameBytes) {
         // The EGA colour whose channels the entry holds.
         const PngColor entry = image.palette[i];
         int color = 0;
-        while (color < 64 && !(rgbOf(static_cast<EgaColor>(color)) == Rgb{entry.r, entry.g, entry.b})) ++color;
+        while (color < 64 && !(rgbOf(static_cast<EgaColor>(color)) == Rgb{entry.r, entry.g, entry.b}))
+            ++color;
         ASSERT_LT(color, 64) << "palette entry " << i << " is no EGA colour";
         picture->palette[i] = static_cast<EgaColor>(color);
     }
@@ -297,7 +303,8 @@ TEST(Png, ACommittedPictureEncodesToTheSameBytes) {
         ASSERT_EQ(fileText(file), bytes) << "could not write " << file;
         return;
     }
-    EXPECT_TRUE(bytes == committed) << "the encoder writes " << file
-        << " differently (" << bytes.size() << " bytes for " << committed.size()
+    EXPECT_TRUE(bytes == committed)
+        << "the encoder writes " << file << " differently (" << bytes.size() << " bytes for "
+        << committed.size()
         << "). If the change is meant, run tools/update_golden.sh and commit the new picture.";
 }

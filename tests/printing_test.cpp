@@ -41,8 +41,7 @@ char readCell(const Screen& s, int row, int column) {
     if (attribute == 0) return ' ';
     for (int code = 0; code < 256; ++code) {
         int c = (code + 32) % 256;
-        if (cellShows(s, row, column, static_cast<std::uint8_t>(c), attribute))
-            return static_cast<char>(c);
+        if (cellShows(s, row, column, static_cast<std::uint8_t>(c), attribute)) return static_cast<char>(c);
     }
     return '?';
 }
@@ -88,7 +87,8 @@ TEST_P(CellGeometry, AFullBlockCoversExactlyItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printing, CellGeometry,
-                         testing::Values(CellCase{"TopLeft", 1, 1, 0, 0}, CellCase{"Row10Column9", 10, 9, 64, 126},
+                         testing::Values(CellCase{"TopLeft", 1, 1, 0, 0},
+                                         CellCase{"Row10Column9", 10, 9, 64, 126},
                                          CellCase{"BottomLeft", 25, 1, 0, 336},
                                          CellCase{"BottomRight", 25, 80, 632, 336},
                                          CellCase{"Row24LastColumn", 24, 80, 632, 322}),
@@ -278,31 +278,24 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"TabFromColumn73", at(5, 73), 9, at(5, 81)},
         ControlCase{"TabFromColumn80", at(5, 80), 9, at(5, 81)},
         ControlCase{"TabFromLineFull", at(5, 81), 9, at(6, 9)},
-        ControlCase{"LineFeed", at(5, 10), 10, at(6, 1)},
-        ControlCase{"Return", at(5, 10), 13, at(6, 1)},
+        ControlCase{"LineFeed", at(5, 10), 10, at(6, 1)}, ControlCase{"Return", at(5, 10), 13, at(6, 1)},
         ControlCase{"ReturnOnRow24", at(24, 10), 13, at(24, 1)},
-        ControlCase{"ReturnOnRow25", at(25, 10), 13, at(24, 1)},
-        ControlCase{"Home", at(5, 10), 11, at(1, 1)},
-        ControlCase{"HomeFromRow25", at(25, 80), 11, at(1, 1)},
-        ControlCase{"Clear", at(5, 10), 12, at(1, 1)},
-        ControlCase{"Right", at(5, 10), 28, at(5, 11)},
-        ControlCase{"RightWraps", at(5, 80), 28, at(6, 1)},
+        ControlCase{"ReturnOnRow25", at(25, 10), 13, at(24, 1)}, ControlCase{"Home", at(5, 10), 11, at(1, 1)},
+        ControlCase{"HomeFromRow25", at(25, 80), 11, at(1, 1)}, ControlCase{"Clear", at(5, 10), 12, at(1, 1)},
+        ControlCase{"Right", at(5, 10), 28, at(5, 11)}, ControlCase{"RightWraps", at(5, 80), 28, at(6, 1)},
         ControlCase{"RightWrapsFromRow23", at(23, 80), 28, at(24, 1)},
         ControlCase{"RightStopsOnRow24", at(24, 80), 28, at(24, 80)},
         ControlCase{"RightStopsOnRow25", at(25, 80), 28, at(25, 80)},
         ControlCase{"RightOnRow25", at(25, 10), 28, at(25, 11)},
         ControlCase{"RightFromLineFull", at(5, 81), 28, at(6, 1)},
-        ControlCase{"Left", at(5, 10), 29, at(5, 9)},
-        ControlCase{"LeftWraps", at(5, 1), 29, at(4, 80)},
+        ControlCase{"Left", at(5, 10), 29, at(5, 9)}, ControlCase{"LeftWraps", at(5, 1), 29, at(4, 80)},
         ControlCase{"LeftWrapsFromRow24", at(24, 1), 29, at(23, 80)},
         ControlCase{"LeftStopsOnRow1", at(1, 1), 29, at(1, 1)},
         ControlCase{"LeftStopsOnRow25", at(25, 1), 29, at(25, 1)},
         ControlCase{"LeftFromLineFull", at(5, 81), 29, at(5, 80)},
-        ControlCase{"Up", at(5, 10), 30, at(4, 10)},
-        ControlCase{"UpStopsOnRow1", at(1, 10), 30, at(1, 10)},
+        ControlCase{"Up", at(5, 10), 30, at(4, 10)}, ControlCase{"UpStopsOnRow1", at(1, 10), 30, at(1, 10)},
         ControlCase{"UpStopsOnRow25", at(25, 10), 30, at(25, 10)},
-        ControlCase{"Down", at(5, 10), 31, at(6, 10)},
-        ControlCase{"DownToRow24", at(23, 10), 31, at(24, 10)},
+        ControlCase{"Down", at(5, 10), 31, at(6, 10)}, ControlCase{"DownToRow24", at(23, 10), 31, at(24, 10)},
         ControlCase{"DownStopsOnRow24", at(24, 10), 31, at(24, 10)},
         ControlCase{"DownStopsOnRow25", at(25, 10), 31, at(25, 10)}),
     CaseName{});
@@ -434,10 +427,11 @@ TEST_P(CountLine, FillsColumnsNineToThirtyOneAndEndsTheLine) {
     EXPECT_EQ(t.m.screen.cursor, at(11, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Printing, CountLine,
-                         testing::Values(CountLineCase{"FiveLines", 5, " lines left", "You have  5  lines left"},
-                                         CountLineCase{"FiftyHits", 50, " hits left", "You have  50  hits left"}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Printing, CountLine,
+    testing::Values(CountLineCase{"FiveLines", 5, " lines left", "You have  5  lines left"},
+                    CountLineCase{"FiftyHits", 50, " hits left", "You have  50  hits left"}),
+    CaseName{});
 
 // ---- locateCursor and characterString
 
@@ -529,8 +523,7 @@ TEST(CharacterCell, ExclusiveOrTouchesOnlyTheGlyphsPixels) {
 TEST(CharacterCell, ExclusiveOrTwiceLeavesTheCellAsItWas) {
     TestMachine t;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            t.m.screen.at(x, y) = static_cast<Attribute>((x ^ y) & 15);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) t.m.screen.at(x, y) = static_cast<Attribute>((x ^ y) & 15);
     Screen before = t.m.screen;
     for (std::uint8_t code : {std::uint8_t{219}, std::uint8_t{220}, std::uint8_t{'A'}}) {
         SCOPED_TRACE(code);
@@ -558,8 +551,7 @@ TEST(FunctionKeyRow, ShowsTenLabelsOnRow25WithoutMovingTheCursor) {
     EXPECT_TRUE(cellShows(t.m.screen, 25, 73, '1', 11));
     EXPECT_TRUE(cellShows(t.m.screen, 25, 74, '0', 11));
     EXPECT_EQ(t.m.screen.cursor, at(6, 7));
-    EXPECT_EQ(countAttribute(t.m.screen, 0) + countAttribute(t.m.screen, 11),
-              SCREEN_WIDTH * SCREEN_HEIGHT);
+    EXPECT_EQ(countAttribute(t.m.screen, 0) + countAttribute(t.m.screen, 11), SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 
 TEST(FunctionKeyRow, SwitchedOffBlanksRow25Only) {

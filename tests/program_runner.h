@@ -38,8 +38,7 @@ struct ProgramResult {
 // Runs the binary with `args`, standard input from the file `input`, and standard output and
 // error caught in files, so that both count as redirected; `environment` ("NAME=value") is
 // added to the tests' own.
-inline ProgramResult runProgram(const std::vector<std::string>& args,
-                                const std::string& input = "/dev/null",
+inline ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null",
                                 const std::vector<std::string>& environment = {}) {
     TempFolder dir;
     std::string command;

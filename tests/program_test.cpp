@@ -40,7 +40,8 @@ std::uint32_t bigEndian(const std::string& s, std::size_t at) {
 TEST(Program, HeadlessShotIsAnIndexedPngOfTheScreenWithItsPalette) {
     TempFolder dir;
     fs::path shot = tempFile(dir, "corridor.png");
-    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
+    ProgramResult r =
+        runProgram({"--headless", "--clock", "12:00:00.00", "--keys", "<Enter><shot:" + shot.string() + ">"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string png = fileText(shot);
     ASSERT_GT(png.size(), 33u + 60u);
@@ -67,9 +68,12 @@ TEST(Program, ExitStatuses) {
     EXPECT_EQ(shortHelp.status, 0);
     EXPECT_EQ(shortHelp.out, runProgram({"--help"}).out);
     for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--bogus"}, {"--headless", "--keys", "<Nope>"},
-          {"--headless", "--clock", "25:00:00.00"}, {"--headless", "--scale"},
-          {"--headless", "--scale", "2"}, {"--headless", "--fullscreen"},
+         {std::vector<std::string>{"--bogus"},
+          {"--headless", "--keys", "<Nope>"},
+          {"--headless", "--clock", "25:00:00.00"},
+          {"--headless", "--scale"},
+          {"--headless", "--scale", "2"},
+          {"--headless", "--fullscreen"},
           {"--headless", "--clock", "12:00:00.00", "--clock=13:00:00.00"},
           {"--headless", "--record", "/dev/null", "--record", "/dev/null"}}) {
         ProgramResult r = runProgram(bad);
@@ -146,7 +150,8 @@ TEST(Program, StopSignalsEndTheRunCleanly) {
             if (ended != child) {
                 kill(child, SIGKILL);
                 waitpid(child, &raw, 0);
-                FAIL() << "still running after signal " << signal << " with input " << keys.size() << " bytes";
+                FAIL() << "still running after signal " << signal << " with input " << keys.size()
+                       << " bytes";
             }
             ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal << " input " << keys.size() << " bytes";
             EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
@@ -157,7 +162,8 @@ TEST(Program, StopSignalsEndTheRunCleanly) {
 TEST(Program, AHelpOrVersionThatCannotBeWrittenExitsWithOne) {
     for (const char* option : {"--help", "-h", "--version"}) {
         for (const char* output : {">/dev/full", ">&-"}) {
-            const std::string command = shellQuoted(VORNHAM_BINARY) + " " + option + " " + output + " 2>/dev/null";
+            const std::string command = shellQuoted(VORNHAM_BINARY) + " " + option + " " + output +
+                                        " 2>/dev/null";
             const int raw = std::system(command.c_str());
             ASSERT_TRUE(WIFEXITED(raw)) << command;
             EXPECT_EQ(WEXITSTATUS(raw), 1) << command;
@@ -189,10 +195,8 @@ TEST(Program, OneFileNamedForTwoOfTheRunsFilesIsRefusedBeforeTheGame) {
         ProgramResult r = runProgram(args);
         EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        if (std::string(c.untouched) == "s.txt")
-            EXPECT_EQ(fileText(script), "<Enter>x");
-        else
-            EXPECT_FALSE(fs::exists(dir / c.untouched)) << c.untouched;
+        if (std::string(c.untouched) == "s.txt") EXPECT_EQ(fileText(script), "<Enter>x");
+        else EXPECT_FALSE(fs::exists(dir / c.untouched)) << c.untouched;
     }
 }
 
@@ -210,9 +214,10 @@ TEST(Program, AScriptIsTheOnlyInputWhateverStandardInputHolds) {
         const fs::path input = dir / "input";
         std::ofstream(input, std::ios::binary) << c.input;
         const fs::path shot = dir / (c.fromFile ? "file.png" : "case.png");
-        ProgramResult r = c.fromFile ? runProgram({"--headless", "--keys-file", keysFile.string()}, input.string())
-                                     : runProgram({"--headless", "--keys", "<Enter><Up>b<shot:" + shot.string() + ">"},
-                                                  input.string());
+        ProgramResult r =
+            c.fromFile ? runProgram({"--headless", "--keys-file", keysFile.string()}, input.string())
+                       : runProgram({"--headless", "--keys", "<Enter><Up>b<shot:" + shot.string() + ">"},
+                                    input.string());
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(fs::exists(shot));

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "corridor_frame.h"
 #include "game/corridor.h"
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "reference_game.h"
-#include "corridor_frame.h"
 #include "services/graphics.h"
 #include "test_platforms.h"
 
@@ -88,8 +88,10 @@ private:
             switch (below(6)) {
                 case 0: k = KeyEvent::breakKey(); break;
                 case 1: k = KeyEvent::extended(static_cast<std::uint8_t>(below(256))); break;
-                case 2: k = KeyEvent{KeyEvent::Kind::key, below(2) ? std::uint8_t{224} : std::uint8_t{240},
-                                     static_cast<std::uint8_t>(below(256))}; break;
+                case 2:
+                    k = KeyEvent{KeyEvent::Kind::key, below(2) ? std::uint8_t{224} : std::uint8_t{240},
+                                 static_cast<std::uint8_t>(below(256))};
+                    break;
                 default: k = KeyEvent::character(static_cast<std::uint8_t>(1 + below(255))); break;
             }
             if (k.code != 'x' && k.code != 'X') return k;
@@ -100,7 +102,8 @@ private:
         if (i >= 30) return KeyEvent::character(13);
         for (;;) {
             const KeyEvent k = anyKey();
-            const bool ends = k.kind == KeyEvent::Kind::ctrlBreak || (!reference::isExtended(k) && k.code == 3);
+            const bool ends = k.kind == KeyEvent::Kind::ctrlBreak ||
+                              (!reference::isExtended(k) && k.code == 3);
             if (!ends && k.code != ',' && k.code != '"') return k;
         }
     }
@@ -189,7 +192,8 @@ private:
 }  // namespace
 
 TEST(RandomPlay, EveryCorridorFrameIsTheFrameOfThePositionTheKeysLeadTo) {
-    auto run = std::make_unique<ScriptedMachine>(ScriptedRun{KeyMaker(20240607).make(), TimeOfDay{12, 0, 0, 0}});
+    auto run =
+        std::make_unique<ScriptedMachine>(ScriptedRun{KeyMaker(20240607).make(), TimeOfDay{12, 0, 0, 0}});
     CorridorWatch watch(run->platform);
     auto m = std::make_unique<Machine>(watch);
 
@@ -201,7 +205,8 @@ TEST(RandomPlay, EveryCorridorFrameIsTheFrameOfThePositionTheKeysLeadTo) {
     EXPECT_EQ(watch.wrongFrames(), 0) << "of " << watch.frames() << " corridor frames";
     EXPECT_EQ(watch.items(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
-    const auto grown = static_cast<long long>(watch.memoryAtEnd()) - static_cast<long long>(watch.memoryAfterFirstFrame());
+    const auto grown = static_cast<long long>(watch.memoryAtEnd()) -
+                       static_cast<long long>(watch.memoryAfterFirstFrame());
     RecordProperty("corridor_frames", std::to_string(watch.frames()));
     RecordProperty("memory_after_first_frame", std::to_string(watch.memoryAfterFirstFrame()));
     RecordProperty("memory_at_end", std::to_string(watch.memoryAtEnd()));

@@ -9,9 +9,9 @@
 
 #include "app/options/options.h"
 #include "machine_fixture.h"
+#include "platform/input/script.h"
 #include "platform/run/picture_check.h"
 #include "platform/run/recording_platform.h"
-#include "platform/input/script.h"
 #include "program_runner.h"
 #include "services/screen.h"
 
@@ -49,8 +49,9 @@ RecordWriter into(std::string& out) {
 }  // namespace
 
 TEST(RecordingPlatform, WritesEveryKeyHandedOutAndReadsBack) {
-    ScriptedMachine inner("<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
-                          "<pause:0><scan:250> ");
+    ScriptedMachine inner(
+        "<Enter>ab<lt><Up><F5><Ctrl+C><Alt+Q><code:200><Ctrl+Break>"
+        "<pause:0><scan:250> ");
     inner.host.pressKey(KeyEvent::character('z'));
     std::string out;
     std::vector<KeyEvent> handedOut;
@@ -145,8 +146,7 @@ TEST(RecordingPlatform, TheWriterIsCalledOncePerKeyWithItsLineBreaks) {
 }
 
 TEST(RecordingPlatform, ForwardsEverythingElse) {
-    ScriptedMachine inner(scriptedRun("", TimeOfDay{7, 8, 9, 10}),
-                          {.streams = StreamFacts{true, false}});
+    ScriptedMachine inner(scriptedRun("", TimeOfDay{7, 8, 9, 10}), {.streams = StreamFacts{true, false}});
     inner.host.setInput("q");
     std::string out;
     RecordingPlatform recorder(inner.platform, into(out));

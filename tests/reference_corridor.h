@@ -23,13 +23,29 @@ struct Step {
 inline constexpr std::array<Step, 21> FORWARD = {{
     {0, 0},  // no heading 0
     // 1: smaller gridY, then leaning toward smaller gridX
-    {0, -2}, {-1, -2}, {-1, -2}, {-2, -1}, {-2, -1},
+    {0, -2},
+    {-1, -2},
+    {-1, -2},
+    {-2, -1},
+    {-2, -1},
     // 6: smaller gridX, then leaning toward larger gridY
-    {-2, 0}, {-2, 1}, {-2, 1}, {-1, 2}, {-1, 2},
+    {-2, 0},
+    {-2, 1},
+    {-2, 1},
+    {-1, 2},
+    {-1, 2},
     // 11: larger gridY, then leaning toward larger gridX
-    {0, 2}, {1, 2}, {1, 2}, {2, 1}, {2, 1},
+    {0, 2},
+    {1, 2},
+    {1, 2},
+    {2, 1},
+    {2, 1},
     // 16: larger gridX, then leaning toward smaller gridY
-    {2, 0}, {2, -1}, {2, -1}, {1, -2}, {1, -2},
+    {2, 0},
+    {2, -1},
+    {2, -1},
+    {1, -2},
+    {1, -2},
 }};
 
 inline constexpr int HEADINGS = 20;

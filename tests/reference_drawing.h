@@ -18,9 +18,7 @@
 
 namespace reference {
 
-inline bool onScreen(int x, int y) {
-    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
-}
+inline bool onScreen(int x, int y) { return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT; }
 
 // Paints every pixel 4-connected to the seed without crossing a pixel of `fill` (which is
 // also the border), staying on the screen.
@@ -43,9 +41,7 @@ inline void floodFill(Screen& s, int x, int y, Attribute fill) {
 }
 
 // floor(n / d) for d > 0.
-inline std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
+inline std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
 // The pixels of segment A-B by the closed formula: along the longer axis one pixel per step
 // i, offset floor(minor * i / major + 3/4) across it, counted from the end with the smaller
@@ -58,11 +54,11 @@ inline std::vector<Point> linePixels(Point a, Point b) {
     std::vector<Point> pixels;
     if (dx > dy) {
         for (int i = 0; i <= dx; ++i)
-            pixels.push_back({static_cast<std::int16_t>(a.x + i),
-                              static_cast<std::int16_t>(a.y + s * floorDiv(4LL * dy * i + 3LL * dx, 4LL * dx))});
+            pixels.push_back(
+                {static_cast<std::int16_t>(a.x + i),
+                 static_cast<std::int16_t>(a.y + s * floorDiv(4LL * dy * i + 3LL * dx, 4LL * dx))});
     } else if (dx == 0) {
-        for (int j = 0; j <= dy; ++j)
-            pixels.push_back({a.x, static_cast<std::int16_t>(a.y + s * j)});
+        for (int j = 0; j <= dy; ++j) pixels.push_back({a.x, static_cast<std::int16_t>(a.y + s * j)});
     } else {
         for (int j = 0; j <= dy; ++j)
             pixels.push_back({static_cast<std::int16_t>(a.x + floorDiv(4LL * dx * j + 3LL * dy, 4LL * dy)),
@@ -109,7 +105,9 @@ inline std::optional<std::pair<Point, Point>> clip(Point p0, Point q0) {
             p.y = e;
         }
     }
-    const auto point = [](V v) { return Point{static_cast<std::int16_t>(v.x), static_cast<std::int16_t>(v.y)}; };
+    const auto point = [](V v) {
+        return Point{static_cast<std::int16_t>(v.x), static_cast<std::int16_t>(v.y)};
+    };
     return std::pair(point(p), point(q));
 }
 
@@ -128,7 +126,9 @@ inline Attribute attributeOf(int argument, Attribute foreground, bool minusOneIs
 // (a zero dividend is never tested). The moves themselves follow the exact rational
 // rounding of clip(), which the two divisions reproduce.
 inline bool clipOverflows(Point p0, Point q0) {
-    const auto bits = [](std::int64_t v) { return std::bit_width(static_cast<std::uint64_t>(std::llabs(v))); };
+    const auto bits = [](std::int64_t v) {
+        return std::bit_width(static_cast<std::uint64_t>(std::llabs(v)));
+    };
     const auto refused = [&](std::int64_t dividend, std::int64_t divisor) {
         return dividend != 0 && bits(dividend) > bits(divisor) + 14;
     };
@@ -145,7 +145,8 @@ inline bool clipOverflows(Point p0, Point q0) {
         }
         const int c = code(px, py);
         const bool vertical = (c & 3) != 0;
-        const std::int64_t edge = vertical ? ((c & 1) ? 0 : SCREEN_WIDTH - 1) : ((c & 4) ? 0 : SCREEN_HEIGHT - 1);
+        const std::int64_t edge = vertical ? ((c & 1) ? 0 : SCREEN_WIDTH - 1)
+                                           : ((c & 4) ? 0 : SCREEN_HEIGHT - 1);
         // Along a vertical edge the move is in y: m = dy, n = E - x, d = dx; and the roles
         // swap for a horizontal edge.
         const std::int64_t m = vertical ? qy - py : qx - px;

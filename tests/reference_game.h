@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/corridor.h"
-#include "reference_line_editor.h"
 #include "reference_corridor.h"
+#include "reference_line_editor.h"
 #include "services/faults.h"
 
 namespace reference {

@@ -46,9 +46,17 @@ inline KeyRole roleOf(const KeyEvent& k) {
         case 3: return KeyRole::breakLine;
         case 13: return KeyRole::enter;
         case 20: return KeyRole::keyRow;
-        case 1: case 4: case 15: case 16: case 17: case 19: case 22: case 23: case 24: case 25:
-        case 26:
-            return KeyRole::typed;
+        case 1:
+        case 4:
+        case 15:
+        case 16:
+        case 17:
+        case 19:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26: return KeyRole::typed;
         default: break;
     }
     return k.code >= 32 && k.code != 253 ? KeyRole::typed : KeyRole::edit;
@@ -67,8 +75,7 @@ inline int type(Editor& e, std::string_view codes) {
     for (char c : codes) {
         if (e.insertMode || e.position == e.text.size())
             e.text.insert(e.text.begin() + static_cast<std::ptrdiff_t>(e.position), c);
-        else
-            e.text[e.position] = c;
+        else e.text[e.position] = c;
         ++e.position;
     }
     return 0;

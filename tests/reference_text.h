@@ -67,7 +67,8 @@ struct TextScreen {
                 glyph(' ');
                 while ((column() - 1) % 8 != 0) glyph(' ');
                 return;
-            case 10: case 13: newLine(); return;
+            case 10:
+            case 13: newLine(); return;
             case 11: row() = 1, column() = 1; return;
             case 12:
                 std::fill(s.raster.begin(), s.raster.begin() + 336 * SCREEN_WIDTH, Attribute{0});
@@ -81,8 +82,12 @@ struct TextScreen {
                 if (column() > 1) --column();
                 else if (row() >= 2 && row() <= 24) column() = 80, --row();
                 return;
-            case 30: if (row() >= 2 && row() <= 24) --row(); return;
-            case 31: if (row() <= 23) ++row(); return;
+            case 30:
+                if (row() >= 2 && row() <= 24) --row();
+                return;
+            case 31:
+                if (row() <= 23) ++row();
+                return;
             default: glyph(c);
         }
     }

@@ -46,7 +46,8 @@ TEST(ProgramRecording, APlayedBackSessionShowsTheSamePictures) {
 
 TEST(ProgramRecording, TheKeyThatEndsTheGameIsRecorded) {
     TempFolder dir;
-    ASSERT_EQ(runProgram({"--headless", "--record", pathIn(dir, "keys.txt"), "--keys", "<Enter>x<Up>"}).status, 0);
+    ASSERT_EQ(
+        runProgram({"--headless", "--record", pathIn(dir, "keys.txt"), "--keys", "<Enter>x<Up>"}).status, 0);
     // The game ended at x: the arrow after it was never taken.
     EXPECT_EQ(recordedKeys(fileText(dir / "keys.txt")), "<Enter>x");
 }
@@ -54,8 +55,8 @@ TEST(ProgramRecording, TheKeyThatEndsTheGameIsRecorded) {
 TEST(ProgramRecording, AFileThatCannotBeWrittenStopsTheStart) {
     TempFolder dir;
     std::filesystem::path file = dir / "no-such-folder" / "keys.txt";
-    ProgramResult r = runProgram({"--headless", "--record", file.string(), "--keys",
-                                  "<Enter><shot:" + pathIn(dir, "shot.png") + ">"});
+    ProgramResult r = runProgram(
+        {"--headless", "--record", file.string(), "--keys", "<Enter><shot:" + pathIn(dir, "shot.png") + ">"});
     EXPECT_EQ(r.status, 2);
     const std::string& errors = r.err;
     EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
@@ -129,10 +130,12 @@ TEST(ProgramRecording, AReplayThatShowsAnotherPictureNamesTheKeyAfterWhichItDid)
 TEST(ProgramRecording, ARecordingIsNotPlayedAtAnotherClock) {
     TempFolder dir;
     std::ofstream(dir / "made.keys", std::ios::binary) << recorded(dir, "<Enter>b", "08:30:00.00");
-    const ProgramResult other = runProgram({"--headless", "--clock", "08:30:00.01", "--keys-file", pathIn(dir, "made.keys")});
+    const ProgramResult other =
+        runProgram({"--headless", "--clock", "08:30:00.01", "--keys-file", pathIn(dir, "made.keys")});
     EXPECT_EQ(other.status, 2);
     EXPECT_NE(other.err.find("is not the clock 08:30:00.00"), std::string::npos) << other.err;
-    const ProgramResult same = runProgram({"--headless", "--clock", "08:30:00.00", "--keys-file", pathIn(dir, "made.keys")});
+    const ProgramResult same =
+        runProgram({"--headless", "--clock", "08:30:00.00", "--keys-file", pathIn(dir, "made.keys")});
     EXPECT_EQ(same.status, 0) << same.err;
 }
 
@@ -140,10 +143,12 @@ TEST(ProgramRecording, ARecordingIsNotPlayedAtAnotherClock) {
 // as then, it shows what the same keys show.
 TEST(ProgramRecording, ARecordingWithoutAHeaderPlaysAsBefore) {
     TempFolder dir;
-    const std::string old = fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "tests/recordings/before-headers.txt");
+    const std::string old =
+        fileText(std::filesystem::path(VORNHAM_SOURCE_DIR) / "tests/recordings/before-headers.txt");
     ASSERT_EQ(old, "<Enter>\n<Left><Up>b<Right><Right><Right>\n");
     std::ofstream(dir / "old.keys", std::ios::binary) << old << "<shot:" << pathIn(dir, "old.png") << ">";
-    const ProgramResult played = runProgram({"--headless", "--clock", "13:14:15.16", "--keys-file", pathIn(dir, "old.keys")});
+    const ProgramResult played =
+        runProgram({"--headless", "--clock", "13:14:15.16", "--keys-file", pathIn(dir, "old.keys")});
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err, "");
     ASSERT_EQ(runProgram({"--headless", "--clock", "13:14:15.16", "--keys",

@@ -13,8 +13,8 @@
 #include "platform/display/scaler.h"
 
 TEST(CoverageTaps, SharesOfEveryDestinationPixelSumTo256) {
-    for (auto [source, dest] : {std::pair{350, 480}, {640, 640}, {350, 1080}, {640, 100},
-                                {350, 351}, {640, 1439}}) {
+    for (auto [source, dest] :
+         {std::pair{350, 480}, {640, 640}, {350, 1080}, {640, 100}, {350, 351}, {640, 1439}}) {
         AxisTaps axis = coverageTaps(source, dest);
         ASSERT_EQ(axis.first.size(), static_cast<std::size_t>(dest) + 1);
         for (int i = 0; i < dest; ++i) {
@@ -56,8 +56,7 @@ TEST(FrameScaler, KeepsPixelsCrispAtTheDefaultWindowSize) {
     // Vertical stripes one pixel wide and horizontal bands three rows high.
     std::vector<std::uint32_t> source(640 * 350);
     for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x)
-            source[y * 640 + x] = (y / 3) % 2 ? argb(63) : argb(x % 2 ? 57 : 58);
+        for (int x = 0; x < 640; ++x) source[y * 640 + x] = (y / 3) % 2 ? argb(63) : argb(x % 2 ? 57 : 58);
     FrameScaler scaler(640, 350);
     std::vector<std::uint32_t> dest(640 * 480, 0);
     scaler.scale(source.data(), dest.data(), 640, 640, 480);
@@ -66,10 +65,8 @@ TEST(FrameScaler, KeepsPixelsCrispAtTheDefaultWindowSize) {
         const bool exact = rows.first[y + 1] - rows.first[y] == 1;
         for (int x = 0; x < 640; ++x) {
             // Widths match, so no column blends into its neighbour.
-            if (exact)
-                ASSERT_EQ(dest[y * 640 + x], source[rows.taps[rows.first[y]].source * 640 + x]);
-            else
-                ASSERT_EQ(channel(dest[y * 640 + x], 24), 255);
+            if (exact) ASSERT_EQ(dest[y * 640 + x], source[rows.taps[rows.first[y]].source * 640 + x]);
+            else ASSERT_EQ(channel(dest[y * 640 + x], 24), 255);
         }
     }
 }
@@ -121,13 +118,14 @@ TEST(FrameScaler, EveryPixelIsTheAverageOfTheAreaItCovers) {
             seed = seed * 1103515245u + 12345u;
             // Runs of one colour broken now and then, as in the game's pictures.
             const bool keep = x > 0 && (seed >> 16) % 8 != 0;
-            source[y * 640 + x] = keep ? source[y * 640 + x - 1] : argb(static_cast<EgaColor>((seed >> 20) % 64));
+            source[y * 640 + x] = keep ? source[y * 640 + x - 1]
+                                       : argb(static_cast<EgaColor>((seed >> 20) % 64));
         }
     auto covered = [](int i, int from, int to) {
         return std::pair{static_cast<double>(i) * from / to, static_cast<double>(i + 1) * from / to};
     };
-    for (auto [width, height] : {std::pair{1440, 1080}, {2880, 2160}, {640, 480}, {641, 351},
-                                 {320, 175}, {1000, 300}}) {
+    for (auto [width, height] :
+         {std::pair{1440, 1080}, {2880, 2160}, {640, 480}, {641, 351}, {320, 175}, {1000, 300}}) {
         FrameScaler scaler(640, 350);
         std::vector<std::uint32_t> dest(static_cast<std::size_t>(width) * height);
         scaler.scale(source.data(), dest.data(), width, width, height);
@@ -146,7 +144,8 @@ TEST(FrameScaler, EveryPixelIsTheAverageOfTheAreaItCovers) {
                 }
                 const double area = (right - left) * (bottom - top);
                 for (int c = 0; c < 3; ++c) {
-                    const double off = std::abs(channel(dest[static_cast<std::size_t>(j) * width + i], 8 * c) - sum[c] / area);
+                    const double off = std::abs(
+                        channel(dest[static_cast<std::size_t>(j) * width + i], 8 * c) - sum[c] / area);
                     worst = std::max(worst, static_cast<int>(std::ceil(off - 1e-9)));
                 }
             }

@@ -42,24 +42,41 @@ TEST(KeyNotation, NamesAndModifiers) {
         KeyEvent key;
     };
     const Case cases[] = {
-        {"a", KeyEvent::character('a')},       {" ", KeyEvent::character(' ')},
-        {"<lt>", KeyEvent::character('<')},    {"<LT>", KeyEvent::character('<')},
-        {"<Enter>", KeyEvent::character(13)},  {"<esc>", KeyEvent::character(27)},
-        {"<Backspace>", KeyEvent::character(8)}, {"<Tab>", KeyEvent::character(9)},
-        {"<Space>", KeyEvent::character(32)},  {"<Up>", KeyEvent::extended(72)},
-        {"<DOWN>", KeyEvent::extended(80)},    {"<PgUp>", KeyEvent::extended(73)},
-        {"<Del>", KeyEvent::extended(83)},     {"<F10>", KeyEvent::extended(68)},
-        {"<F11>", KeyEvent::extended(133)},    {"<Ctrl+C>", KeyEvent::character(3)},
-        {"<ctrl+z>", KeyEvent::character(26)}, {"<Alt+Q>", KeyEvent::extended(16)},
-        {"<Alt+1>", KeyEvent::extended(120)},  {"<Shift+F1>", KeyEvent::extended(84)},
-        {"<Ctrl+F1>", KeyEvent::extended(94)}, {"<Shift+a>", KeyEvent::character('A')},
-        {"<Shift+Tab>", KeyEvent::extended(15)}, {"<Ctrl+End>", KeyEvent::extended(117)},
-        {"<Ctrl+Left>", KeyEvent::extended(115)}, {"<Ctrl+Enter>", KeyEvent::character(10)},
-        {"<Ctrl+Break>", KeyEvent::breakKey()}, {"<code:200>", KeyEvent::character(200)},
-        {"<scan:0>", KeyEvent::extended(0)},   {"<scan:255>", KeyEvent::extended(255)},
+        {"a", KeyEvent::character('a')},
+        {" ", KeyEvent::character(' ')},
+        {"<lt>", KeyEvent::character('<')},
+        {"<LT>", KeyEvent::character('<')},
+        {"<Enter>", KeyEvent::character(13)},
+        {"<esc>", KeyEvent::character(27)},
+        {"<Backspace>", KeyEvent::character(8)},
+        {"<Tab>", KeyEvent::character(9)},
+        {"<Space>", KeyEvent::character(32)},
+        {"<Up>", KeyEvent::extended(72)},
+        {"<DOWN>", KeyEvent::extended(80)},
+        {"<PgUp>", KeyEvent::extended(73)},
+        {"<Del>", KeyEvent::extended(83)},
+        {"<F10>", KeyEvent::extended(68)},
+        {"<F11>", KeyEvent::extended(133)},
+        {"<Ctrl+C>", KeyEvent::character(3)},
+        {"<ctrl+z>", KeyEvent::character(26)},
+        {"<Alt+Q>", KeyEvent::extended(16)},
+        {"<Alt+1>", KeyEvent::extended(120)},
+        {"<Shift+F1>", KeyEvent::extended(84)},
+        {"<Ctrl+F1>", KeyEvent::extended(94)},
+        {"<Shift+a>", KeyEvent::character('A')},
+        {"<Shift+Tab>", KeyEvent::extended(15)},
+        {"<Ctrl+End>", KeyEvent::extended(117)},
+        {"<Ctrl+Left>", KeyEvent::extended(115)},
+        {"<Ctrl+Enter>", KeyEvent::character(10)},
+        {"<Ctrl+Break>", KeyEvent::breakKey()},
+        {"<code:200>", KeyEvent::character(200)},
+        {"<scan:0>", KeyEvent::extended(0)},
+        {"<scan:255>", KeyEvent::extended(255)},
         // A space after a modifier is its "+": a page address's query reads "+" as a space.
-        {"<Ctrl Break>", KeyEvent::breakKey()}, {"<Alt 6>", KeyEvent::extended(125)},
-        {"<Shift Tab>", KeyEvent::extended(15)}, {"<ctrl c>", KeyEvent::character(3)},
+        {"<Ctrl Break>", KeyEvent::breakKey()},
+        {"<Alt 6>", KeyEvent::extended(125)},
+        {"<Shift Tab>", KeyEvent::extended(15)},
+        {"<ctrl c>", KeyEvent::character(3)},
         {"<Ctrl Alt+Q>", KeyEvent::extended(16)},
     };
     for (const Case& c : cases) EXPECT_EQ(onlyKey(c.script), c.key) << c.script;
@@ -80,10 +97,9 @@ TEST(KeyNotation, ErrorsNameWhereTheyAre) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"ab<Foo>", 2}, {"<code:0>", 0},   {"<code:256>", 0}, {"x<scan:-1>", 1},
-        {"<shot:>", 0}, {"<pause:x>", 0},  {"abc<Up", 3},     {"\x01", 0},
-        {"\xC3\xA9", 0}, {"<Ctrl+>", 0},   {"<F13>", 0},      {"<F0>", 0},
-        {"<Ctrl >", 0},  {"<Ctrl  Break>", 0}, {"<Break>", 0},
+        {"ab<Foo>", 2},   {"<code:0>", 0}, {"<code:256>", 0}, {"x<scan:-1>", 1},    {"<shot:>", 0},
+        {"<pause:x>", 0}, {"abc<Up", 3},   {"\x01", 0},       {"\xC3\xA9", 0},      {"<Ctrl+>", 0},
+        {"<F13>", 0},     {"<F0>", 0},     {"<Ctrl >", 0},    {"<Ctrl  Break>", 0}, {"<Break>", 0},
     };
     for (const Case& c : cases) {
         ParsedScript parsed = parseScript(c.script);
@@ -117,8 +133,10 @@ TEST(KeyNotation, ACharacterThatIsNoKeyIsToldHowToWriteTheKeyMeant) {
 
 TEST(KeyNotation, EveryKeyWrittenDownReadsBackTheSame) {
     std::vector<KeyEvent> keys = {KeyEvent::breakKey()};
-    for (int code = 1; code < 256; ++code) keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
-    for (int scan = 0; scan < 256; ++scan) keys.push_back(KeyEvent::extended(static_cast<std::uint8_t>(scan)));
+    for (int code = 1; code < 256; ++code)
+        keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
+    for (int scan = 0; scan < 256; ++scan)
+        keys.push_back(KeyEvent::extended(static_cast<std::uint8_t>(scan)));
     for (const KeyEvent& key : keys) {
         std::string written = notationOf(key);
         EXPECT_EQ(onlyKey(written), key) << written;
@@ -152,8 +170,8 @@ TEST(Clock, ParsesOnlyAWholeTimeOfDay) {
     EXPECT_EQ(t->minutes, 34);
     EXPECT_EQ(t->seconds, 56);
     EXPECT_EQ(t->hundredths, 78);
-    for (const char* bad : {"24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00",
-                            "12:00:00", "12:00:00.000", "ab:cd:ef.gh", ""})
+    for (const char* bad : {"24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00", "12:00:00",
+                            "12:00:00.000", "ab:cd:ef.gh", ""})
         EXPECT_FALSE(parseClock(bad)) << bad;
 }
 
@@ -163,8 +181,7 @@ TEST(Clock, NotationIsTwoDigitsAFieldAndReadsBack) {
         const char* text;
     };
     for (const Case& c : {Case{{0, 0, 0, 0}, "00:00:00.00"}, Case{{9, 5, 7, 3}, "09:05:07.03"},
-                          Case{{12, 34, 56, 78}, "12:34:56.78"},
-                          Case{{23, 59, 59, 99}, "23:59:59.99"}}) {
+                          Case{{12, 34, 56, 78}, "12:34:56.78"}, Case{{23, 59, 59, 99}, "23:59:59.99"}}) {
         EXPECT_EQ(clockNotation(c.time), c.text);
         auto back = parseClock(c.text);
         ASSERT_TRUE(back) << c.text;
@@ -194,10 +211,19 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_TRUE(headless.options.headless);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--nope"}, {"stray"}, {"--clock"}, {"--clock", "noon"}, {"--scale", "0"},
-        {"--scale", "2x"}, {"--keys", "<Up"}, {"--keys", "a", "--keys", "b"},
-        {"--keys-file", "/nonexistent/file"}, {"--shot-dir", "/nonexistent/dir"},
-        {"--headless=yes"}, {"-x"}, {"-help"},
+        {"--nope"},
+        {"stray"},
+        {"--clock"},
+        {"--clock", "noon"},
+        {"--scale", "0"},
+        {"--scale", "2x"},
+        {"--keys", "<Up"},
+        {"--keys", "a", "--keys", "b"},
+        {"--keys-file", "/nonexistent/file"},
+        {"--shot-dir", "/nonexistent/dir"},
+        {"--headless=yes"},
+        {"-x"},
+        {"-help"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = parseOptions(args);
@@ -366,8 +392,8 @@ TEST(KeyNotation, ARecordingsHeaderAndChecksReadBack) {
     const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, "1.2.3", TimeOfDay{9, 5, 7, 3}};
     EXPECT_EQ(headerNotation(header), "<recording:2 vornham:1.2.3 clock:09:05:07.03>");
     EXPECT_EQ(checkNotation(0x0123456789abcdefu), "<check:0123456789abcdef>");
-    const ParsedScript parsed = parseScript(headerNotation(header) + "\na" + checkNotation(0xfedcba9876543210u) +
-                                            "<CHECK:00000000000000FF>");
+    const ParsedScript parsed = parseScript(headerNotation(header) + "\na" +
+                                            checkNotation(0xfedcba9876543210u) + "<CHECK:00000000000000FF>");
     ASSERT_FALSE(parsed.error) << parsed.error->message;
     ASSERT_TRUE(parsed.header);
     EXPECT_EQ(parsed.header->version, "1.2.3");
@@ -404,7 +430,8 @@ TEST(KeyNotation, AHeaderOrCheckThatCannotBeTakenIsRefused) {
         const ParsedScript parsed = parseScript(c.script);
         ASSERT_TRUE(parsed.error) << c.script;
         EXPECT_EQ(parsed.error->offset, c.offset) << c.script;
-        EXPECT_NE(parsed.error->message.find(c.says), std::string::npos) << c.script << ": " << parsed.error->message;
+        EXPECT_NE(parsed.error->message.find(c.says), std::string::npos)
+            << c.script << ": " << parsed.error->message;
     }
 }
 

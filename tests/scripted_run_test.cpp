@@ -19,8 +19,8 @@
 #include "game/flow.h"
 #include "machine_fixture.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/run/picture_check.h"
 #include "platform/images/png.h"
+#include "platform/run/picture_check.h"
 #include "platform/run/scripted_platform.h"
 #include "temp_folder.h"
 #include "test_platforms.h"
@@ -59,7 +59,10 @@ public:
 class RedirectedInput final : public ForwardingPlatform {
 public:
     RedirectedInput(HostProbe& host, std::string bytes, bool outputRedirected)
-        : ForwardingPlatform(static_cast<Platform&>(host)), host_(host), bytes_(std::move(bytes)), outputRedirected_(outputRedirected) {}
+        : ForwardingPlatform(static_cast<Platform&>(host)),
+          host_(host),
+          bytes_(std::move(bytes)),
+          outputRedirected_(outputRedirected) {}
     StreamFacts streams() override { return {true, outputRedirected_}; }
     InputByte readInputByte() override {
         if (reads++ == 0) {
@@ -213,8 +216,8 @@ struct ScriptCase {
     const char* name;
     // Key notation; "@" stands for the case's own folder.
     std::string script;
-    std::vector<std::string> answers;  // up to the end of the script, or the quit
-    bool toTheEnd;                     // the script is used up: the back end's answer follows
+    std::vector<std::string> answers;                // up to the end of the script, or the quit
+    bool toTheEnd;                                   // the script is used up: the back end's answer follows
     std::vector<std::pair<std::string, int>> shots;  // file in the folder, keys it shows
     std::size_t failures = 0;
     int hostPresents = 0;
@@ -226,15 +229,36 @@ const std::vector<ScriptCase>& scriptCases() {
     static const std::vector<ScriptCase> cases = {
         {"KeysComeInOrderOnePerWait", "ab<Up>", {"a", "b", "<Up>"}, true, {}, 0, 4},
         {"ShotsShowThePictureTheKeysBeforeThemMade",
-         "a<shot:@one.png>b<shot:@two.png><shot:@again.png>c", {"a", "b", "c"}, true,
-         {{"one.png", 1}, {"two.png", 2}, {"again.png", 2}}, 0, 4},
-        {"AShotThatCannotBeWrittenIsKeptAndTheScriptGoesOn", "<shot:@missing/a.png>a<shot:@b.png>b",
-         {"a", "b"}, true, {{"b.png", 1}}, 1, 3},
-        {"APauseGivesAnEmptyWaitAndTheSamePictureIsNotShownAgain", "a<pause:1>b",
-         {"a", "", "b"}, true, {}, 0, 3},
+         "a<shot:@one.png>b<shot:@two.png><shot:@again.png>c",
+         {"a", "b", "c"},
+         true,
+         {{"one.png", 1}, {"two.png", 2}, {"again.png", 2}},
+         0,
+         4},
+        {"AShotThatCannotBeWrittenIsKeptAndTheScriptGoesOn",
+         "<shot:@missing/a.png>a<shot:@b.png>b",
+         {"a", "b"},
+         true,
+         {{"b.png", 1}},
+         1,
+         3},
+        {"APauseGivesAnEmptyWaitAndTheSamePictureIsNotShownAgain",
+         "a<pause:1>b",
+         {"a", "", "b"},
+         true,
+         {},
+         0,
+         3},
         {"AKeyTypedOnTheHostComesBeforeTheNextStep", "ab", {"a", "z", "b"}, true, {}, 0, 4, 1},
-        {"TheHostEndingTheRunStopsTheScriptBeforeItsNextStep", "ab<shot:@never.png>",
-         {"a", "quit"}, false, {}, 0, 2, -1, 1},
+        {"TheHostEndingTheRunStopsTheScriptBeforeItsNextStep",
+         "ab<shot:@never.png>",
+         {"a", "quit"},
+         false,
+         {},
+         0,
+         2,
+         -1,
+         1},
         {"AnEmptyScriptLeavesEveryWaitToTheHost", "", {}, true, {}, 0, 1},
         {"TheHostEndingTheRunAfterTheScriptEndsItThere", "a", {"a", "quit"}, false, {}, 0, 2, -1, 1},
     };
@@ -282,7 +306,8 @@ void PrintTo(const BackendKind& kind, std::ostream* out) { *out << kind.name; }
 
 // Every back end that can run here.
 std::vector<BackendKind> backendKinds() {
-    std::vector<BackendKind> kinds{{"Headless", [] { return std::unique_ptr<Backend>(new HeadlessBackend); }}};
+    std::vector<BackendKind> kinds{
+        {"Headless", [] { return std::unique_ptr<Backend>(new HeadlessBackend); }}};
 #ifdef VORNHAM_WINDOW
     kinds.push_back({"Window", [] { return std::unique_ptr<Backend>(new WindowBackend); }});
 #endif
@@ -341,8 +366,8 @@ TEST_P(ScriptedRunOn, AGivenScriptIsTheOnlyInputAndTheOutputStaysAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunOn, testing::ValuesIn(backendKinds()),
                          [](const testing::TestParamInfo<BackendKind>& info) {
-                             return std::string(info.param.name);
-                         });
+    return std::string(info.param.name);
+});
 
 #if defined(VORNHAM_WINDOW) && !defined(_WIN32)
 // The program itself: a shot it cannot write makes it exit with 1, in a window as headless.
@@ -411,8 +436,9 @@ TEST(ScriptChecks, TheFirstCheckThatFailsNamesTheKeyAfterWhichItDid) {
     for (const Case& c : cases) {
         NullPlatform host;
         ScriptedRun run;
-        run.script = {CheckStep{pictureCheck(seeded(0))}, KeyEvent::character('a'), CheckStep{pictureCheck(seeded(1))},
-                      KeyEvent::extended(72), CheckStep{pictureCheck(seeded(2))}};
+        run.script = {CheckStep{pictureCheck(seeded(0))}, KeyEvent::character('a'),
+                      CheckStep{pictureCheck(seeded(1))}, KeyEvent::extended(72),
+                      CheckStep{pictureCheck(seeded(2))}};
         ScriptedPlatform scripted(host, run, noShot);
         scripted.present(seeded(0));
         EXPECT_EQ(scripted.nextKey(Wait::forever), KeyEvent::character('a')) << c.name;
@@ -444,5 +470,6 @@ TEST(ScriptChecks, TheChecksLeftAtTheEndAreOfTheLastPicture) {
     run.script = {CheckStep{pictureCheck(seeded(5))}};
     ScriptedPlatform scripted(host, run, noShot);
     scripted.finish();
-    EXPECT_EQ(scripted.mismatch(), "the picture before the first key is not the one recorded") << "nothing shown";
+    EXPECT_EQ(scripted.mismatch(), "the picture before the first key is not the one recorded")
+        << "nothing shown";
 }

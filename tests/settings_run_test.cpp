@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "file_kinds.h"
 #include "app/options/settings.h"
+#include "file_kinds.h"
 #include "program_runner.h"
 #include "temp_folder.h"
 
@@ -34,7 +34,8 @@ namespace {
 ProgramResult windowRun(const fs::path& config, std::vector<std::string> args) {
     args.insert(args.end(), {"--keys", "<Enter>x"});
     return runProgram(args, "/dev/null",
-                      {"XDG_CONFIG_HOME=" + config.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+                      {"XDG_CONFIG_HOME=" + config.string(), "SDL_VIDEODRIVER=dummy",
+                       "SDL_AUDIODRIVER=dummy"});
 }
 
 WindowSettings savedIn(const fs::path& config) {
@@ -90,7 +91,8 @@ TEST(SettingsRun, WhatIsNotARegularFileIsOneLineNeverWaitedOnAndTheGameStarts) {
             r = windowRun(config.path(), {"--scale", "1"});
         }
         EXPECT_EQ(r.status, 0) << thing.kind << ": " << r.err;
-        EXPECT_EQ(r.err, "vornham: " + path.string() + " is not a regular file; the defaults are used\n") << thing.kind;
+        EXPECT_EQ(r.err, "vornham: " + path.string() + " is not a regular file; the defaults are used\n")
+            << thing.kind;
         EXPECT_EQ(fs::status(path).type(), type) << thing.kind;
     }
 }
@@ -107,7 +109,8 @@ TEST(SettingsRun, AReadOnlyFileIsOneLineAndIsLeftAlone) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "vornham: cannot remember the window's settings: " + path.string() + " is read-only\n");
     EXPECT_EQ(fileText(path), text);
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(SettingsRun, AHeadlessRunNeitherReadsNorMakesTheFile) {
@@ -119,7 +122,8 @@ TEST(SettingsRun, AHeadlessRunNeitherReadsNorMakesTheFile) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     TempFolder empty;
-    runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null", {"XDG_CONFIG_HOME=" + empty.path().string()});
+    runProgram({"--headless", "--keys", "<Enter>x"}, "/dev/null",
+               {"XDG_CONFIG_HOME=" + empty.path().string()});
     EXPECT_TRUE(empty.files().empty());
 }
 

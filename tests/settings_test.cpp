@@ -2,15 +2,15 @@
 // where the file lives, reading and replacing it on disk, and the command line over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/options/settings.h"
 #include "app/options/options.h"
+#include "app/options/settings.h"
 #include "file_kinds.h"
 #include "temp_folder.h"
 
@@ -92,7 +92,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(p.settings, s) << formatSettings(s);
     }
     // A folder that could not be read back the same is left out.
-    for (const char* folder : {"/with\nbreak", " /lead", "/trail ", "/with\ttab", "/with\x1b[2Jescape", "/del\x7f"}) {
+    for (const char* folder :
+         {"/with\nbreak", " /lead", "/trail ", "/with\ttab", "/with\x1b[2Jescape", "/del\x7f"}) {
         EXPECT_FALSE(rememberable(folder));
         WindowSettings s;
         s.shotDir = folder;
@@ -108,9 +109,11 @@ TEST(SettingsText, AValueOutOfRangeOrWithAControlCharacterIsNamedAsSuch) {
         // The form is right, the numbers are not: the range is what is said.
         {"window-size = 99999x99999\n", "line 1: window-size's width and height must each be 1 to 32767"},
         {"window-size = 0x480\n", "line 1: window-size's width and height must each be 1 to 32767"},
-        {"window-size = 640x99999999999999999999999\n", "line 1: window-size's width and height must each be 1 to 32767"},
+        {"window-size = 640x99999999999999999999999\n",
+         "line 1: window-size's width and height must each be 1 to 32767"},
         {"window-position = 10,99999\n", "line 1: window-position's x and y must each be -32768 to 32767"},
-        {"window-position = -99999999999999999999999,0\n", "line 1: window-position's x and y must each be -32768 to 32767"},
+        {"window-position = -99999999999999999999999,0\n",
+         "line 1: window-position's x and y must each be -32768 to 32767"},
         // The form is wrong.
         {"window-size = 1280 x\n", "line 1: window-size must be WIDTHxHEIGHT, such as 1280x960"},
         {"window-size = 1280x960x2\n", "line 1: window-size must be WIDTHxHEIGHT, such as 1280x960"},
@@ -119,7 +122,8 @@ TEST(SettingsText, AValueOutOfRangeOrWithAControlCharacterIsNamedAsSuch) {
         {"shot-dir = /tmp/a\0b\n"s, "line 1: shot-dir must not hold a control character (here code 0)"},
         {"shot-dir = /tmp/a\tb\n", "line 1: shot-dir must not hold a control character (here code 9)"},
         {"shot-dir = /tmp/a\rb\n", "line 1: shot-dir must not hold a control character (here code 13)"},
-        {"# ok\nshot-dir = /tmp/\x1b[2J\n", "line 2: shot-dir must not hold a control character (here code 27)"},
+        {"# ok\nshot-dir = /tmp/\x1b[2J\n",
+         "line 2: shot-dir must not hold a control character (here code 27)"},
         {"fullscreen = y\x7f\n", "line 1: fullscreen must not hold a control character (here code 127)"},
     };
     for (const auto& c : cases) {
@@ -142,7 +146,8 @@ TEST(SettingsText, AByteOrderMarkAtTheStartIsSkipped) {
         {"\xEF\xBB\xBFwindow-size = 640x480\n", ""},
         {"\xEF\xBB\xBF# a comment\r\nwindow-size = 640x480\r\n", ""},
         // Only at the start.
-        {"\xEF\xBB\xBF\xEF\xBB\xBFwindow-size = 640x480\n", "line 1: '\xEF\xBB\xBFwindow-size' is not a setting"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFwindow-size = 640x480\n",
+         "line 1: '\xEF\xBB\xBFwindow-size' is not a setting"},
         {"\nwindow-size = 640x480\n\xEF\xBB\xBF", "line 3: not a setting (name = value)"},
     };
     for (const auto& c : cases) {
@@ -165,8 +170,7 @@ TEST(SettingsText, AnUpdateChangesTheLinesOfWhatChangedAndKeepsEveryOtherLine) {
         std::string after;
     } cases[] = {
         {"a changed value in its place, comments and blank lines kept",
-         "# my window\nwindow-size = 800x600\n\n  # where shots go\nshot-dir = /pics\n",
-         largeWithShots,
+         "# my window\nwindow-size = 800x600\n\n  # where shots go\nshot-dir = /pics\n", largeWithShots,
          "# my window\nwindow-size = 1024x768\n\n  # where shots go\nshot-dir = /pics\n"},
         {"CRLF kept, and given to a setting added at the end",
          "# mine\r\nwindow-size = 640x480\r\n",
@@ -180,9 +184,7 @@ TEST(SettingsText, AnUpdateChangesTheLinesOfWhatChangedAndKeepsEveryOtherLine) {
          "window-size=0640x480   \n\tfullscreen = no\n",
          {small, {}, true, {}, {}},
          "window-size=0640x480   \nfullscreen = yes\n"},
-        {"the player's order is kept",
-         "shot-dir = /p\nfullscreen = no\nwindow-size = 1x1\n",
-         smallWithShots,
+        {"the player's order is kept", "shot-dir = /p\nfullscreen = no\nwindow-size = 1x1\n", smallWithShots,
          "shot-dir = /p\nfullscreen = no\nwindow-size = 640x480\n"},
         {"the shape of shots stays as the player wrote it",
          "shots  =  raw\n",
@@ -197,9 +199,11 @@ TEST(SettingsText, AnUpdateChangesTheLinesOfWhatChangedAndKeepsEveryOtherLine) {
          {small, {}, true, {}, {}},
          "fullscreen = yes\nwindow-size = 640x480\n"},
         {"a byte-order mark stays",
-         "\xEF\xBB\xBF" "fullscreen = no\r\n",
+         "\xEF\xBB\xBF"
+         "fullscreen = no\r\n",
          {{}, {}, true, {}, {}},
-         "\xEF\xBB\xBF" "fullscreen = yes\r\n"},
+         "\xEF\xBB\xBF"
+         "fullscreen = yes\r\n"},
         {"a file of comments gets the settings after them",
          "# only comments\n",
          {small, WindowPosition{-5, 7}, {}, {}, {}},
@@ -225,7 +229,8 @@ TEST(SettingsPath, UnderTheHostsConfigurationFolder) {
         std::string path;
     } cases[] = {
 #ifdef _WIN32
-        {{{"APPDATA", "C:\\Users\\me\\AppData\\Roaming"}}, "C:\\Users\\me\\AppData\\Roaming\\vornham\\settings"},
+        {{{"APPDATA", "C:\\Users\\me\\AppData\\Roaming"}},
+         "C:\\Users\\me\\AppData\\Roaming\\vornham\\settings"},
         {{{"APPDATA", "d:/roaming/"}}, "d:/roaming/vornham\\settings"},
         {{{"APPDATA", "\\\\server\\share\\me"}}, "\\\\server\\share\\me\\vornham\\settings"},
         // A relative APPDATA is no place to keep anything; the POSIX variables count for nothing.
@@ -249,7 +254,8 @@ TEST(SettingsPath, UnderTheHostsConfigurationFolder) {
             const auto found = c.environment.find(name);
             return found == c.environment.end() ? nullptr : found->second.c_str();
         };
-        EXPECT_EQ(settingsPath(environment), c.path) << (c.environment.empty() ? "" : c.environment.begin()->second);
+        EXPECT_EQ(settingsPath(environment), c.path)
+            << (c.environment.empty() ? "" : c.environment.begin()->second);
     }
 }
 
@@ -291,8 +297,8 @@ TEST(SettingsFile, AFileThatCannotBeTakenGivesOneLineAndTheDefaults) {
     EXPECT_NE(loadSettings((dir / "malformed").string()).error.find("line 2"), std::string::npos);
     // A folder that cannot be made, or a file in the way of one, is said in one line.
     writeFile(dir / "plain", "x");
-    for (const std::string& path : {(dir / "plain" / "vornham" / "settings").string(),
-                                    (dir / "plain" / "settings").string()}) {
+    for (const std::string& path :
+         {(dir / "plain" / "vornham" / "settings").string(), (dir / "plain" / "settings").string()}) {
         std::string why = saveSettings(path, WindowSettings{});
         EXPECT_NE(why, "") << path;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
@@ -324,7 +330,9 @@ TEST(SettingsFile, AnUpdateKeepsThePlayersCommentsAndLineEndings) {
     TempFolder folder;
     const fs::path path = folder / "settings";
     writeFile(path, "\xEF\xBB\xBF# set by hand\r\nwindow-size = 800x600\r\n\r\n# big\r\nfullscreen = no\r\n");
-    EXPECT_EQ(saveSettings(path.string(), {WindowSize{800, 600}, WindowPosition{3, 4}, true, std::nullopt, {}}), "");
+    EXPECT_EQ(saveSettings(path.string(),
+                           {WindowSize{800, 600}, WindowPosition{3, 4}, true, std::nullopt, {}}),
+              "");
     EXPECT_EQ(fileText(path),
               "\xEF\xBB\xBF# set by hand\r\nwindow-size = 800x600\r\n\r\n# big\r\nfullscreen = yes\r\n"
               "window-position = 3,4\r\n");
@@ -361,7 +369,9 @@ TEST(SettingsFile, TheLeftoverOfAWriteThatWasKilledIsRemovedAtTheNextSave) {
     writeFile(path, "window-size = 800x600\n");
     // What a run killed between writing the new file beside the old and renaming it leaves.
     writeFile(folder / "settings.vornham-partial-a1B2c3", "window-size = 1024x");
-    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, std::nullopt, std::nullopt, {}}), "");
+    EXPECT_EQ(saveSettings(path.string(),
+                           {WindowSize{1024, 768}, std::nullopt, std::nullopt, std::nullopt, {}}),
+              "");
     EXPECT_EQ(fileText(path), "window-size = 1024x768\n");
     EXPECT_EQ(folder.files(), std::vector<std::string>{"settings"});
 }
@@ -387,7 +397,8 @@ TEST(SettingsFile, IsWrittenThroughALinkToItsTargetWithItsModeKept) {
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "dotfiles"), fs::directory_iterator()), 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "config" / "vornham"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "config" / "vornham"), fs::directory_iterator()),
+              1);
 }
 #endif
 
@@ -422,10 +433,12 @@ TEST(SettingsAndOptions, WhatIsRememberedIsWhereTheWindowStoodAndTheFolderGiven)
     const WindowSettings kept = settingsToRemember(before, parseOptions({}).options, closed);
     EXPECT_EQ(kept, (WindowSettings{WindowSize{1000, 750}, WindowPosition{5, 6}, true, "/pictures", {}}));
     // A relative --shot-dir is remembered as the folder it names from here.
-    const WindowSettings given = settingsToRemember(before, parseOptions({"--shot-dir", "."}).options, closed);
+    const WindowSettings given =
+        settingsToRemember(before, parseOptions({"--shot-dir", "."}).options, closed);
     ASSERT_TRUE(given.shotDir);
     EXPECT_TRUE(fs::path(*given.shotDir).is_absolute()) << *given.shotDir;
     EXPECT_TRUE(fs::equivalent(*given.shotDir, fs::current_path())) << *given.shotDir;
     // A window never moved from where it was centred leaves no place to remember.
-    EXPECT_EQ(settingsToRemember(before, {}, {WindowSize{640, 480}, std::nullopt, false}).position, std::nullopt);
+    EXPECT_EQ(settingsToRemember(before, {}, {WindowSize{640, 480}, std::nullopt, false}).position,
+              std::nullopt);
 }

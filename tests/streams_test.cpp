@@ -98,11 +98,8 @@ TEST(StandardStreams, FilesPipesAndSocketsAreRedirectedTheConsoleIsNot) {
         std::function<Descriptor()> make;
         bool redirected;
     } cases[] = {
-        {"regular file", fileEnd, true},
-        {"pipe", pipeEnd, true},
-        {"socket", socketEnd, true},
-        {"terminal", terminalEnd, false},
-        {"/dev/null", nullDevice, false},
+        {"regular file", fileEnd, true},  {"pipe", pipeEnd, true},          {"socket", socketEnd, true},
+        {"terminal", terminalEnd, false}, {"/dev/null", nullDevice, false},
     };
     for (const auto& c : cases) {
         Descriptor d = c.make();
@@ -124,9 +121,9 @@ TEST(StandardStreams, TheSessionLogNamedInJournalStreamCountsAsTheConsole) {
     // A value that does not name exactly one device and inode names nothing.
     const std::string device = name.substr(0, name.find(':'));
     const std::string inode = name.substr(name.find(':') + 1);
-    for (const std::string& bad : {std::string(""), device, ":" + inode, device + ":",
-                                   device + ":" + inode + "x", " " + name, device + ":-" + inode,
-                                   device + ":" + inode + ":" + inode, inode + ":" + device}) {
+    for (const std::string& bad :
+         {std::string(""), device, ":" + inode, device + ":", device + ":" + inode + "x", " " + name,
+          device + ":-" + inode, device + ":" + inode + ":" + inode, inode + ":" + device}) {
         EXPECT_TRUE(outputRedirectedAs(log.fd(), bad.c_str())) << "'" << bad << "'";
     }
 }

@@ -14,7 +14,8 @@ TEST(TranscriptRun, TheProgramWritesTheLinesOfARunInProcess) {
     TempFolder dir;
     const std::string keys = "hi<Enter><Up><Left><describe>b<Right> x";
     const std::string path = (dir / "t.txt").string();
-    ProgramResult r = runProgram({"--headless", "--clock", "12:00:00.00", "--keys", keys, "--transcript", path});
+    ProgramResult r =
+        runProgram({"--headless", "--clock", "12:00:00.00", "--keys", keys, "--transcript", path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fileText(path), transcriptOf(keys));
 }
@@ -55,14 +56,17 @@ TEST(TranscriptRun, TheCommandLineTakesItOnceInAFileOfItsOwn) {
 TEST(TranscriptRun, AWindowRunIsTimedByRealTime) {
     TempFolder dir;
     const std::string path = (dir / "t.txt").string();
-    ProgramResult r = runProgram({"--keys", "<pause:300><Enter><pause:300>x", "--transcript", path}, "/dev/null",
-                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ProgramResult r = runProgram({"--keys", "<pause:300><Enter><pause:300>x", "--transcript", path},
+                                 "/dev/null", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string text = fileText(path);
     std::smatch room, end;
     ASSERT_TRUE(std::regex_search(text, room, std::regex(R"((\d+):(\d\d)\.(\d\d\d) In the room)"))) << text;
-    ASSERT_TRUE(std::regex_search(text, end, std::regex(R"((\d+):(\d\d)\.(\d\d\d) The game is over\.)"))) << text;
-    auto ms = [](const std::smatch& m) { return std::stoll(m[1]) * 60000 + std::stoll(m[2]) * 1000 + std::stoll(m[3]); };
+    ASSERT_TRUE(std::regex_search(text, end, std::regex(R"((\d+):(\d\d)\.(\d\d\d) The game is over\.)")))
+        << text;
+    auto ms = [](const std::smatch& m) {
+        return std::stoll(m[1]) * 60000 + std::stoll(m[2]) * 1000 + std::stoll(m[3]);
+    };
     EXPECT_GE(ms(room), 300) << text;
     EXPECT_GE(ms(end), 600) << text;
 }

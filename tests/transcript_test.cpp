@@ -58,11 +58,12 @@ TEST(Transcript, ALineADescriptionAfterItsTime) {
 
 TEST(Transcript, NothingMoreAfterAWriteThatFailed) {
     int calls = 0;
-    Transcript transcript([&](std::string_view) {
+    Transcript transcript(
+        [&](std::string_view) {
         ++calls;
         return false;
-    },
-                          [] { return std::chrono::milliseconds(0); });
+        },
+        [] { return std::chrono::milliseconds(0); });
     transcript.say({"one", false});
     transcript.say({"two", false});
     EXPECT_EQ(calls, 1);
@@ -130,7 +131,8 @@ TEST(Transcript, ASessionPlayedUnseenSaysEnoughAtEveryStep) {
     CorridorState state;
     auto follow = [&](const std::string& words) {
         std::smatch m;
-        if (std::regex_search(words, m, headingSaid)) known.heading = static_cast<std::int16_t>(std::stoi(m[1]));
+        if (std::regex_search(words, m, headingSaid))
+            known.heading = static_cast<std::int16_t>(std::stoi(m[1]));
         if (std::regex_search(words, m, placeSaid)) {
             known.gridX = static_cast<std::int16_t>(std::stoi(m[1]));
             known.gridY = static_cast<std::int16_t>(std::stoi(m[2]));
@@ -158,7 +160,8 @@ TEST(Transcript, ASessionPlayedUnseenSaysEnoughAtEveryStep) {
             EXPECT_NE(words.find("Ahead: against the " + wall + "."), std::string::npos) << words;
             wallsReached += roomKeys[k] == 'H' && (k + 1 == roomKeys.size() || roomKeys[k + 1] != 'H');
         } else {
-            const std::string said = wall + " in " + std::to_string(distance) + (distance == 1 ? " cell." : " cells.");
+            const std::string said = wall + " in " + std::to_string(distance) +
+                                     (distance == 1 ? " cell." : " cells.");
             EXPECT_NE(words.find("Ahead: " + said), std::string::npos) << words;
         }
     }

@@ -13,8 +13,8 @@ constexpr Modifiers CTRL{false, true, false};
 constexpr Modifiers ALT{false, false, true};
 constexpr Modifiers CTRL_ALT{false, true, true};
 
-DomKeyAnswer press(DomKeyReader& reader, std::string_view code, std::string_view key,
-                   Modifiers mods = NONE, bool meta = false) {
+DomKeyAnswer press(DomKeyReader& reader, std::string_view code, std::string_view key, Modifiers mods = NONE,
+                   bool meta = false) {
     return reader.keyDown({code, key, mods, meta});
 }
 
@@ -127,9 +127,7 @@ TEST(WebKeys, AnAltCodeOfZeroOrInterruptedTypesNothing) {
     EXPECT_EQ(blurred.keyUp({"AltLeft", "Alt", NONE, false}).key, std::nullopt);
 }
 
-TEST(WebKeys, EventsWithoutACodeGoByTheirKey) {
-    EXPECT_EQ(pressed("", "ArrowLeft"), KeyEvent::extended(75));
-}
+TEST(WebKeys, EventsWithoutACodeGoByTheirKey) { EXPECT_EQ(pressed("", "ArrowLeft"), KeyEvent::extended(75)); }
 
 TEST(WebKeys, TheGamesKeysAreKeptFromTheBrowser) {
     DomKeyReader reader;
@@ -141,8 +139,10 @@ TEST(WebKeys, TheGamesKeysAreKeptFromTheBrowser) {
 
 TEST(WebKeys, KeysOfNoMeaningToThePcAreLeftToTheBrowser) {
     DomKeyReader reader;
-    for (auto [code, key] : {std::pair{"ShiftLeft", "Shift"}, {"CapsLock", "CapsLock"},
-                             {"AudioVolumeUp", "AudioVolumeUp"}, {"AltLeft", "Alt"}}) {
+    for (auto [code, key] : {std::pair{"ShiftLeft", "Shift"},
+                             {"CapsLock", "CapsLock"},
+                             {"AudioVolumeUp", "AudioVolumeUp"},
+                             {"AltLeft", "Alt"}}) {
         DomKeyAnswer answer = press(reader, code, key);
         EXPECT_EQ(answer.key, std::nullopt) << code;
         EXPECT_FALSE(answer.forGame) << code;

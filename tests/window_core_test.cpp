@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input/gamepad.h"
-#include "platform/input/key_queue.h"
 #include "platform/contract/picture.h"
 #include "platform/images/png.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/key_queue.h"
 #include "platform/window/window_core.h"
 #include "temp_folder.h"
 

@@ -26,10 +26,10 @@
 
 #include "platform/display/fit.h"
 #include "platform/display/frame.h"
+#include "platform/images/png.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/key_queue.h"
 #include "platform/input/keymap.h"
-#include "platform/images/png.h"
 #include "platform/run/scripted_platform.h"
 #include "platform/sdl/bell.h"
 #include "platform/sdl/window.h"
@@ -547,12 +547,11 @@ TEST_F(WindowTest, CursorEditingAndFunctionKeys) {
     press(SDL_SCANCODE_RETURN);
     press(SDL_SCANCODE_ESCAPE);
     press(SDL_SCANCODE_BACKSPACE);
-    EXPECT_EQ(drain(), (std::vector<KeyEvent>{
-                           KeyEvent::extended(72), KeyEvent::extended(75), KeyEvent::extended(83),
-                           KeyEvent::extended(59), KeyEvent::extended(136),
-                           KeyEvent::extended(106), KeyEvent::extended(15),
-                           KeyEvent::character(13), KeyEvent::character(27),
-                           KeyEvent::character(8)}));
+    EXPECT_EQ(drain(),
+              (std::vector<KeyEvent>{KeyEvent::extended(72), KeyEvent::extended(75), KeyEvent::extended(83),
+                                     KeyEvent::extended(59), KeyEvent::extended(136), KeyEvent::extended(106),
+                                     KeyEvent::extended(15), KeyEvent::character(13), KeyEvent::character(27),
+                                     KeyEvent::character(8)}));
 }
 
 TEST_F(WindowTest, CtrlAndAltKeysAreNotAlsoTyped) {
@@ -564,8 +563,7 @@ TEST_F(WindowTest, CtrlAndAltKeysAreNotAlsoTyped) {
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_B);
     pushText("b");
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(3), KeyEvent::extended(30),
-                                              KeyEvent::extended(120),
-                                              KeyEvent::character('b')}));
+                                              KeyEvent::extended(120), KeyEvent::character('b')}));
 }
 
 TEST_F(WindowTest, RightAltTypesWhenTheLayoutMakesItAltGr) {
@@ -574,13 +572,12 @@ TEST_F(WindowTest, RightAltTypesWhenTheLayoutMakesItAltGr) {
     pushText("@");  // a German layout
     pushKey(SDL_KEYUP, SDL_SCANCODE_Q, KMOD_RALT);
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_RALT);
-    pushText("a");  // no character of its own: Alt+A
+    pushText("a");                                    // no character of its own: Alt+A
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_RALT);  // no text at all: Alt+C
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
     pushText("d");
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character('@'), KeyEvent::extended(30),
-                                              KeyEvent::extended(46),
-                                              KeyEvent::character('d')}));
+                                              KeyEvent::extended(46), KeyEvent::character('d')}));
 }
 
 TEST_F(WindowTest, CtrlPauseIsCtrlBreakAndAltEnterDeliversNothing) {
@@ -600,28 +597,26 @@ TEST_F(WindowTest, TypedCharactersGoThroughCodePage437) {
     pushText("\xE2\x82\xAC");  // the euro sign has no code
     pushText("ab");
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(130), KeyEvent::character(248),
-                                              KeyEvent::character('a'),
-                                              KeyEvent::character('b')}));
+                                              KeyEvent::character('a'), KeyEvent::character('b')}));
 }
 
 TEST_F(WindowTest, KeypadFollowsNumLock) {
-    press(SDL_SCANCODE_KP_8);                  // Num Lock off: Up
-    press(SDL_SCANCODE_KP_3);                  // PgDn
-    press(SDL_SCANCODE_KP_PERIOD);             // Del
+    press(SDL_SCANCODE_KP_8);                           // Num Lock off: Up
+    press(SDL_SCANCODE_KP_3);                           // PgDn
+    press(SDL_SCANCODE_KP_PERIOD);                      // Del
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_NUM);  // Num Lock on: a digit, as text
     pushText("8");
     press(SDL_SCANCODE_KP_4, KMOD_NUM | KMOD_LSHIFT);  // Shift inverts it: Left
     press(SDL_SCANCODE_KP_ENTER);
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(72), KeyEvent::extended(81),
                                               KeyEvent::extended(83), KeyEvent::character('8'),
-                                              KeyEvent::extended(75),
-                                              KeyEvent::character(13)}));
+                                              KeyEvent::extended(75), KeyEvent::character(13)}));
 }
 
 TEST_F(WindowTest, AltWithAKeypadNumberTypesThatCodeOnRelease) {
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
-    for (auto [key, text] : {std::pair{SDL_SCANCODE_KP_1, "1"}, {SDL_SCANCODE_KP_3, "3"},
-                             {SDL_SCANCODE_KP_0, "0"}}) {
+    for (auto [key, text] :
+         {std::pair{SDL_SCANCODE_KP_1, "1"}, {SDL_SCANCODE_KP_3, "3"}, {SDL_SCANCODE_KP_0, "0"}}) {
         pushKey(SDL_KEYDOWN, key, KMOD_LALT | KMOD_NUM);
         pushText(text);
         pushKey(SDL_KEYUP, key, KMOD_LALT | KMOD_NUM);
@@ -630,8 +625,7 @@ TEST_F(WindowTest, AltWithAKeypadNumberTypesThatCodeOnRelease) {
     pushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE);
     // The PC keeps the low byte: 2 + 5 + 9 is 259, which types 3.
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
-    for (SDL_Scancode key : {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_9})
-        press(key, KMOD_LALT);
+    for (SDL_Scancode key : {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_9}) press(key, KMOD_LALT);
     pushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE);
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::character(130), KeyEvent::character(3)}));
 }
@@ -681,8 +675,7 @@ TEST_F(WindowTest, AShotThatCannotBeWrittenSaysWhyInTheTitle) {
     std::filesystem::remove_all(shots_.path());
     press(SDL_SCANCODE_PRINTSCREEN);
     EXPECT_TRUE(drain().empty());
-    EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("screenshot failed"),
-              std::string::npos);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window())).find("screenshot failed"), std::string::npos);
 }
 
 // ---- Game controllers, as SDL's virtual joysticks --------------------------------------
@@ -704,7 +697,9 @@ public:
     VirtualPad& operator=(const VirtualPad&) = delete;
     ~VirtualPad() { unplug(); }
 
-    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+    }
     void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, a, value); }
     void unplug() {
         if (!joystick_) return;
@@ -759,15 +754,17 @@ TEST_F(WindowTest, AGameControllerPluggedInPlaysAsTheKeys) {
         EXPECT_EQ(drain(), c.keys) << SDL_GameControllerGetStringForButton(c.button);
     }
     // The left stick pushed well over is an arrow; back in the middle it lets go.
-    for (auto [axis, value, key] : {std::tuple{SDL_CONTROLLER_AXIS_LEFTX, Sint16{-32768}, KeyEvent::extended(75)},
-                                    {SDL_CONTROLLER_AXIS_LEFTX, Sint16{32767}, KeyEvent::extended(77)},
-                                    {SDL_CONTROLLER_AXIS_LEFTY, Sint16{-30000}, KeyEvent::extended(72)},
-                                    {SDL_CONTROLLER_AXIS_LEFTY, Sint16{30000}, KeyEvent::extended(80)}}) {
+    for (auto [axis, value, key] :
+         {std::tuple{SDL_CONTROLLER_AXIS_LEFTX, Sint16{-32768}, KeyEvent::extended(75)},
+          {SDL_CONTROLLER_AXIS_LEFTX, Sint16{32767}, KeyEvent::extended(77)},
+          {SDL_CONTROLLER_AXIS_LEFTY, Sint16{-30000}, KeyEvent::extended(72)},
+          {SDL_CONTROLLER_AXIS_LEFTY, Sint16{30000}, KeyEvent::extended(80)}}) {
         pad.axis(axis, value);
         SDL_JoystickUpdate();
         pad.axis(axis, 0);
         SDL_JoystickUpdate();
-        EXPECT_EQ(drain(), (std::vector<KeyEvent>{key})) << SDL_GameControllerGetStringForAxis(axis) << " " << value;
+        EXPECT_EQ(drain(), (std::vector<KeyEvent>{key}))
+            << SDL_GameControllerGetStringForAxis(axis) << " " << value;
     }
     pad.unplug();
     pumpUntil(platform(), [&] { return host().padsOpen() == 0; });
@@ -833,9 +830,9 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
 }
 
 TEST_F(WindowTest, TheKeyScriptIsTakenWhenNothingIsQueuedThenTheKeyboard) {
-    ScriptedPlatform run(
-        platform(), {{KeyEvent::character('b'), PauseStep{1}, KeyEvent::character('x')}, std::nullopt},
-        writePicturePng);
+    ScriptedPlatform run(platform(),
+                         {{KeyEvent::character('b'), PauseStep{1}, KeyEvent::character('x')}, std::nullopt},
+                         writePicturePng);
     EXPECT_EQ(run.nextKey(Wait::no), std::nullopt);
     EXPECT_EQ(run.nextKey(Wait::briefly), KeyEvent::character('b'));
     press(SDL_SCANCODE_UP);
@@ -866,8 +863,7 @@ TEST_F(WindowTest, AFullQueueRefusesKeysWithTheBellAndLosesNoneItTook) {
         for (int i = pushed - burst; i < pushed; ++i) {
             if (model.size() < KEY_QUEUE_CAPACITY)
                 model.push_back(static_cast<std::uint8_t>(letters[i % 26]));
-            else
-                ++refused;
+            else ++refused;
         }
         const int reads = (round * 13) % 40;
         for (int i = 0; i < reads && !model.empty(); ++i) {

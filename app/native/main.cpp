@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/options/options.h"
+#include "app/options/settings.h"
 #include "game/flow.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/files.h"
@@ -24,11 +25,10 @@
 #include "platform/run/run_clock.h"
 #include "platform/run/scripted_platform.h"
 #include "platform/run/transcript.h"
-#include "app/options/settings.h"
 #include "services/machine.h"
 #if VORNHAM_CAPTURE
-#include "platform/run/capture_platform.h"
 #include "platform/images/gif_capture.h"
+#include "platform/run/capture_platform.h"
 #endif
 #if VORNHAM_WINDOW
 #include "app/native/open_window.h"
@@ -81,21 +81,26 @@ bool started(PendingFile& file, const std::string& what, const std::string& path
 // script's time headless, by real time in a window.
 int play(Platform& host, const Options& options) {
     PendingFile record;
-    if (!options.recordPath.empty() && !started(record, "recording", options.recordPath)) return EXIT_HOST_FAULT;
+    if (!options.recordPath.empty() && !started(record, "recording", options.recordPath))
+        return EXIT_HOST_FAULT;
     PendingFile transcriptFile;
     if (!options.transcriptPath.empty() && !started(transcriptFile, "transcript", options.transcriptPath))
         return EXIT_HOST_FAULT;
     std::optional<Transcript> transcript;
     std::optional<Narration> narration;
     ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng,
-                              reportLine, [&] { if (narration) narration->describeScreen(); });
-    const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); }) : realTimeSinceNow();
+                              reportLine, [&] {
+                                  if (narration) narration->describeScreen();
+                              });
+    const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); })
+                                            : realTimeSinceNow();
     if (!options.transcriptPath.empty())
         narration.emplace(transcript.emplace(transcriptTo(transcriptFile), clock));
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
     PendingFile captureFile;
-    if (!options.capturePath.empty() && !started(captureFile, "capture", options.capturePath)) return EXIT_HOST_FAULT;
+    if (!options.capturePath.empty() && !started(captureFile, "capture", options.capturePath))
+        return EXIT_HOST_FAULT;
     std::optional<GifCapture> capture;
     std::optional<CapturingPlatform> capturing;
     if (!options.capturePath.empty()) {
@@ -113,7 +118,8 @@ int play(Platform& host, const Options& options) {
     };
     if (!options.recordPath.empty()) {
         // The header names the clock the run starts at, which is what its replay needs.
-        const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, VORNHAM_VERSION, scripted.timeOfDay()};
+        const RecordingHeader header{RecordingHeader::RECORDING_FORMAT, VORNHAM_VERSION,
+                                     scripted.timeOfDay()};
         RecordingPlatform recorder(*top, recordTo(record), {header, true});
         runOn(recorder);
     } else {
@@ -122,7 +128,8 @@ int play(Platform& host, const Options& options) {
     scripted.finish();
     bool whole = scripted.failures().empty() && scripted.mismatch().empty();
 #if VORNHAM_CAPTURE
-    if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish())) whole = false;
+    if (capturing && !keptWhole(captureFile, "capture", options.capturePath, capturing->finish()))
+        whole = false;
 #endif
     if (!options.recordPath.empty() && !keptWhole(record, "recording", options.recordPath)) whole = false;
     if (transcript && !keptWhole(transcriptFile, "transcript", options.transcriptPath)) whole = false;
@@ -223,7 +230,8 @@ int main(int argc, char** argv) {
     // A recording, capture or transcript that could not be written is refused like a bad
     // option, found out without opening it: nothing is opened for writing before the run has
     // started.
-    for (const auto& [option, path] : {std::pair{"--record", &options.recordPath}, {"--capture", &options.capturePath},
+    for (const auto& [option, path] : {std::pair{"--record", &options.recordPath},
+                                       {"--capture", &options.capturePath},
                                        {"--transcript", &options.transcriptPath}}) {
         const std::string why = path->empty() ? std::string() : whyNotWritable(*path);
         if (why.empty()) continue;

@@ -22,8 +22,7 @@ WindowModuleEntry* loadWindowModule(std::string& error) {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec) {
-        error = "cannot find the window module: the program's own path is unknown (" +
-                ec.message() + ")";
+        error = "cannot find the window module: the program's own path is unknown (" + ec.message() + ")";
         return nullptr;
     }
     const fs::path beside = program.parent_path() / VORNHAM_WINDOW_MODULE_FILE;
@@ -34,8 +33,7 @@ WindowModuleEntry* loadWindowModule(std::string& error) {
     for (const fs::path& candidate : {beside, installed})
         if (module.empty() && fs::exists(candidate, ec)) module = candidate;
     if (module.empty()) {
-        error = "no window module (neither " + beside.string() + " nor " + installed.string() +
-                ")";
+        error = "no window module (neither " + beside.string() + " nor " + installed.string() + ")";
         return nullptr;
     }
     // RTLD_NOW: a module that needs what this program does not have fails here, not later.

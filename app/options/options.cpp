@@ -28,14 +28,15 @@ struct Parser {
     std::size_t next = 0;
     Options options;
     std::string error;
-    std::optional<std::string> keysFrom;  // the option that gave the script
-    std::optional<std::string> keysFile;  // the file it came from, for --keys-file
-    std::set<std::string> given;           // the names of the options given so far
-    std::optional<RecordingHeader> header; // the script's, when it is a recording
+    std::optional<std::string> keysFrom;    // the option that gave the script
+    std::optional<std::string> keysFile;    // the file it came from, for --keys-file
+    std::set<std::string> given;            // the names of the options given so far
+    std::optional<RecordingHeader> header;  // the script's, when it is a recording
 
     static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
-    static constexpr std::array<const char*, 8> withValue = {"--keys", "--keys-file", "--clock", "--scale",
-                                                             "--shot-dir", "--record", "--capture", "--transcript"};
+    static constexpr std::array<const char*, 8> withValue = {"--keys",    "--keys-file", "--clock",
+                                                             "--scale",   "--shot-dir",  "--record",
+                                                             "--capture", "--transcript"};
 
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
@@ -59,8 +60,8 @@ struct Parser {
         ParsedScript parsed = parseScript(text);
         if (parsed.error) {
             auto [line, column] = position(text, parsed.error->offset);
-            return fail(where + ": line " + std::to_string(line) + ", column " +
-                        std::to_string(column) + ": " + parsed.error->message);
+            return fail(where + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                        ": " + parsed.error->message);
         }
         options.script = std::move(parsed.steps);
         header = parsed.header;
@@ -80,7 +81,8 @@ struct Parser {
             if (text.size() > KEYS_FILE_LIMIT)
                 return fail("--keys-file: '" + path + "' is longer than a key script can be (16 MiB)");
         }
-        if (std::ferror(in.get())) return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
+        if (std::ferror(in.get()))
+            return fail("--keys-file: cannot read '" + path + "': " + std::strerror(errno));
         return true;
     }
 
@@ -172,7 +174,8 @@ struct Parser {
     void refuseWindowOptionsWhenHeadless() {
         if (!options.headless) return;
         for (const char* name : windowOnly)
-            if (given.contains(name)) fail(std::string(name) + " needs a window; --headless runs without one");
+            if (given.contains(name))
+                fail(std::string(name) + " needs a window; --headless runs without one");
     }
 
     // Two outputs in one file would be spliced into each other, and an output in the keys
@@ -198,7 +201,8 @@ struct Parser {
         for (const Named& file : files) {
             const auto [earlier, fresh] = first.try_emplace(fileIdentity(file.path), &file);
             if (fresh || (file.shot && earlier->second->shot)) continue;
-            fail(earlier->second->words + " and " + file.words + " are the same file; give each a file of its own");
+            fail(earlier->second->words + " and " + file.words +
+                 " are the same file; give each a file of its own");
             return;
         }
     }
@@ -229,15 +233,14 @@ struct Parser {
             }
             std::size_t eq = arg.find('=');
             const std::string name = eq == std::string::npos ? arg : arg.substr(0, eq);
-            if (given.contains(name) && std::find(withValue.begin(), withValue.end(), name) != withValue.end()) {
+            if (given.contains(name) &&
+                std::find(withValue.begin(), withValue.end(), name) != withValue.end()) {
                 fail(name + " is given twice; give it once");
                 return;
             }
             given.insert(name);
-            if (eq == std::string::npos)
-                option(arg, std::nullopt);
-            else
-                option(name, arg.substr(eq + 1));
+            if (eq == std::string::npos) option(arg, std::nullopt);
+            else option(name, arg.substr(eq + 1));
         }
         if (error.empty()) refuseWindowOptionsWhenHeadless();
         if (error.empty()) takeRecordedClock();
@@ -288,8 +291,10 @@ namespace {
 constexpr const char* HOST_SETTINGS_FILE = R"(%APPDATA%\vornham\settings)";
 constexpr const char* HOST_ENVIRONMENT = "";
 #else
-constexpr const char* HOST_SETTINGS_FILE = "$XDG_CONFIG_HOME/vornham/settings, else ~/.config/vornham/settings";
-constexpr const char* HOST_ENVIRONMENT = R"(  JOURNAL_STREAM        when it names standard output (a start from a desktop menu, whose
+constexpr const char* HOST_SETTINGS_FILE =
+    "$XDG_CONFIG_HOME/vornham/settings, else ~/.config/vornham/settings";
+constexpr const char* HOST_ENVIRONMENT =
+    R"(  JOURNAL_STREAM        when it names standard output (a start from a desktop menu, whose
                         output is the session's log), that counts as the screen: a break
                         or a fault shows in the window and waits for a key
 )";
@@ -356,9 +361,11 @@ ends as x ends it when the script is used up; in a window the keyboard takes ove
 Environment:
   VORNHAM_LATENCY=1     in a window, report for every key typed in it, on standard error,
                         the time from its arrival to the picture that answers it
-)") + HOST_ENVIRONMENT + R"(
+)") + HOST_ENVIRONMENT +
+           R"(
 Files:
-  )" + HOST_SETTINGS_FILE + R"(:
+  )" + HOST_SETTINGS_FILE +
+           R"(:
     the window's size, place, full screen and shot folder as the last window run left
     them; the options above win over it, and a line in it that is not a setting is named
     and the defaults are used

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/options/settings.h"
 #include "platform/contract/platform.h"
 #include "platform/input/script.h"
-#include "app/options/settings.h"
 
 // Exit statuses beside the game's own 0.
 inline constexpr int EXIT_HOST_FAULT = 1;  // no window, or a file asked for was not written
@@ -22,11 +22,11 @@ struct Options {
     bool scriptGiven = false;
     std::optional<TimeOfDay> clock;
     bool fullscreen = false;
-    int scale = 0;  // 0: the default window size
+    int scale = 0;                       // 0: the default window size
     std::optional<std::string> shotDir;  // nullopt: the remembered folder, or the current one
-    std::string recordPath;   // empty: the keys are not recorded
-    std::string capturePath;  // empty: no capture
-    std::string transcriptPath;  // empty: the screens are not described
+    std::string recordPath;              // empty: the keys are not recorded
+    std::string capturePath;             // empty: no capture
+    std::string transcriptPath;          // empty: the screens are not described
     bool help = false;
     bool version = false;
 };

@@ -162,7 +162,8 @@ std::string_view withoutMark(std::string_view text) {
 }  // namespace
 
 bool rememberable(const std::string& folder) {
-    return !folder.empty() && std::none_of(folder.begin(), folder.end(), control) && trimmed(folder) == folder;
+    return !folder.empty() && std::none_of(folder.begin(), folder.end(), control) &&
+           trimmed(folder) == folder;
 }
 
 ParsedSettings parseSettings(std::string_view text) {
@@ -237,11 +238,11 @@ struct Taken {
 Taken take(const std::string& path) {
     FileRead read = readRegularFile(path, FILE_LIMIT);
     switch (read.kind) {
-    case FileRead::Kind::missing: return {true, {}, {}, {}};
-    case FileRead::Kind::notRegular: return {false, {}, {}, path + " is not a regular file"};
-    case FileRead::Kind::tooLong: return {false, {}, {}, path + ": longer than a settings file can be"};
-    case FileRead::Kind::failed: return {false, {}, {}, path + ": cannot be read: " + read.why};
-    case FileRead::Kind::whole: break;
+        case FileRead::Kind::missing: return {true, {}, {}, {}};
+        case FileRead::Kind::notRegular: return {false, {}, {}, path + " is not a regular file"};
+        case FileRead::Kind::tooLong: return {false, {}, {}, path + ": longer than a settings file can be"};
+        case FileRead::Kind::failed: return {false, {}, {}, path + ": cannot be read: " + read.why};
+        case FileRead::Kind::whole: break;
     }
     ParsedSettings parsed = parseSettings(read.bytes);
     if (!parsed.error.empty()) return {false, {}, {}, path + ": " + parsed.error};
@@ -265,7 +266,8 @@ std::string saveSettings(const std::string& path, const WindowSettings& settings
         const std::string unmade = makeFoldersFor(path);
         if (!unmade.empty()) return path + ": cannot make its folder: " + unmade;
     }
-    const std::string why = writeWholeFile(path, now.missing ? formatSettings(settings) : updatedSettings(now.text, settings));
+    const std::string why =
+        writeWholeFile(path, now.missing ? formatSettings(settings) : updatedSettings(now.text, settings));
     if (!why.empty()) return path + ": cannot be written: " + why;
     return {};
 }

@@ -11,9 +11,9 @@
 
 #include "app/options/options.h"
 #include "game/flow.h"
+#include "platform/input/script.h"
 #include "platform/run/picture_check.h"
 #include "platform/run/recording_platform.h"
-#include "platform/input/script.h"
 #include "platform/run/scripted_platform.h"
 #include "platform/web/page_controls.h"
 #include "platform/web/web_platform.h"
@@ -39,9 +39,9 @@ EM_JS(void, sayMismatch, (const char* line), { vornhamPage.mismatch(UTF8ToString
 bool runOnce(const Options& options) {
     auto page = std::make_unique<WebPlatform>();
     PageControls controls(*page);
-    auto platform = std::make_unique<ScriptedPlatform>(
-        *page, ScriptedRun{options.script, options.clock}, skipShot,
-        [](const std::string& line) { sayMismatch(line.c_str()); });
+    auto platform =
+        std::make_unique<ScriptedPlatform>(*page, ScriptedRun{options.script, options.clock}, skipShot,
+                                           [](const std::string& line) { sayMismatch(line.c_str()); });
     noteStart(clockNotation(platform->timeOfDay()).c_str());
     {
         RecordingPlatform recorder(*platform, [](std::string_view text) {

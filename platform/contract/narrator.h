@@ -13,10 +13,10 @@
 // Columns grow toward heading 16, rows toward heading 11 (column 1 is the wall a step of
 // heading 6 walks to, row 1 the one heading 1 walks to).
 struct RoomView {
-    int heading = 1;   // 1..headings
+    int heading = 1;  // 1..headings
     int headings = 20;
-    int column = 10;   // 1..size
-    int row = 10;      // 1..size
+    int column = 10;  // 1..size
+    int row = 10;     // 1..size
     int size = 20;
     // The cells one step forward moves on each axis: -2..2, never both 0.
     int stepColumn = 0;

@@ -17,8 +17,8 @@ using Attribute = std::uint8_t;
 // then red, green, blue.
 using EgaColor = std::uint8_t;
 
-inline constexpr std::array<EgaColor, 16> DEFAULT_PALETTE = {
-    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<EgaColor, 16> DEFAULT_PALETTE = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                             56, 57, 58, 59, 60, 61, 62, 63};
 
 struct Picture {
     // Row-major: pixel (x, y) is raster[y * SCREEN_WIDTH + x]. Each row starts on a cache line
@@ -29,9 +29,7 @@ struct Picture {
 
     // x in 0..SCREEN_WIDTH-1, y in 0..SCREEN_HEIGHT-1; unchecked.
     Attribute& at(int x, int y) { return raster[static_cast<std::size_t>(y) * SCREEN_WIDTH + x]; }
-    Attribute at(int x, int y) const {
-        return raster[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
-    }
+    Attribute at(int x, int y) const { return raster[static_cast<std::size_t>(y) * SCREEN_WIDTH + x]; }
     // The same raster, palette and border colour. memcmp, because the arrays' own comparison
     // goes element by element in an unoptimised build, and a wait compares once.
     friend bool operator==(const Picture& a, const Picture& b) {

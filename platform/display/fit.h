@@ -20,9 +20,9 @@ struct Rect {
 Rect letterbox(int width, int height);
 
 struct PictureFit {
-    Rect box;         // where the picture goes, in the area's pixels
-    int across = 1;   // each frame pixel first becomes `across` x `down` pixels (nearest
-    int down = 1;     // neighbour), then the enlarged frame is scaled smoothly into `box`
+    Rect box;        // where the picture goes, in the area's pixels
+    int across = 1;  // each frame pixel first becomes `across` x `down` pixels (nearest
+    int down = 1;    // neighbour), then the enlarged frame is scaled smoothly into `box`
 };
 
 // The box in a width x height area and the largest whole factors at which a sourceWidth x

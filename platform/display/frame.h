@@ -28,5 +28,4 @@ std::uint32_t packColor(Rgb color, PixelOrder order = PixelOrder::argb);
 
 // The raster through its palette, SCREEN_WIDTH x SCREEN_HEIGHT words row-major, packed as
 // told; as much of it as `out` holds.
-void convertFrame(const Picture& picture, std::span<std::uint32_t> out,
-                  PixelOrder order = PixelOrder::argb);
+void convertFrame(const Picture& picture, std::span<std::uint32_t> out, PixelOrder order = PixelOrder::argb);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/display/frame.h"
 #include "platform/contract/picture.h"
+#include "platform/display/frame.h"
 
 namespace {
 
@@ -29,10 +29,8 @@ EgaColor colourAt(double x, double y) {
     const double side = std::abs(x - centre) / centre;
     const double ceilingEdge = CORNER_TOP - DROP * side;
     const double floorEdge = CORNER_BOTTOM + DROP * side;
-    const bool onCorner = std::abs(x - centre) < EDGE_HALF_WIDTH && y > ceilingEdge &&
-                          y < floorEdge;
-    if (onCorner || std::abs(y - ceilingEdge) < EDGE_HALF_WIDTH ||
-        std::abs(y - floorEdge) < EDGE_HALF_WIDTH)
+    const bool onCorner = std::abs(x - centre) < EDGE_HALF_WIDTH && y > ceilingEdge && y < floorEdge;
+    if (onCorner || std::abs(y - ceilingEdge) < EDGE_HALF_WIDTH || std::abs(y - floorEdge) < EDGE_HALF_WIDTH)
         return EDGE;
     if (y < ceilingEdge) return CEILING;
     if (y > floorEdge) return FLOOR;

@@ -136,8 +136,8 @@ bool drawNotice(std::uint32_t* pixels, std::size_t pitch, const Rect& bar, int p
     int y = bar.y + bar.h - margin - static_cast<int>(lines.size()) * GLYPH_HEIGHT * size;
     for (const std::string& line : lines) {
         for (std::size_t i = 0; i < line.size(); ++i)
-            drawGlyph(pixels, pitch, bar.x + margin + static_cast<int>(i) * GLYPH_WIDTH * size, y,
-                      size, static_cast<std::uint8_t>(line[i]), ink);
+            drawGlyph(pixels, pitch, bar.x + margin + static_cast<int>(i) * GLYPH_WIDTH * size, y, size,
+                      static_cast<std::uint8_t>(line[i]), ink);
         y += GLYPH_HEIGHT * size;
     }
     return true;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/fit.h"
 #include "platform/contract/picture.h"
+#include "platform/display/fit.h"
 
 // The bar the notice goes in: the one left of the picture when the letterbox is at the sides,
 // else the one above it; empty (w or h 0) when the picture fills the area.

@@ -22,8 +22,7 @@ AxisTaps coverageTaps(int sourceSize, int destSize) {
             long share = (covered * 256 + s / 2) / s - given;
             given += share;
             if (share > 0)
-                axis.taps.push_back({static_cast<std::uint16_t>(j),
-                                     static_cast<std::uint16_t>(share)});
+                axis.taps.push_back({static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(share)});
         }
     }
     axis.first.push_back(static_cast<std::uint32_t>(axis.taps.size()));
@@ -41,8 +40,7 @@ public:
         alphaGreen_ += ((pixel >> 8) & 0x00FF00FFu) * weight;
     }
     std::uint32_t result() const {
-        return (((redBlue_ + 0x00800080u) >> 8) & 0x00FF00FFu) |
-               ((alphaGreen_ + 0x00800080u) & 0xFF00FF00u);
+        return (((redBlue_ + 0x00800080u) >> 8) & 0x00FF00FFu) | ((alphaGreen_ + 0x00800080u) & 0xFF00FF00u);
     }
 
 private:
@@ -114,9 +112,8 @@ std::vector<FrameScaler::Pair> pairsOf(const AxisTaps& axis, int sourceSize) {
         const AxisTaps::Tap& tap = axis.taps[from];
         if (count > 2 || (count == 2 && axis.taps[from + 1].source != tap.source + 1)) return {};
         const std::uint16_t next = count == 2 ? axis.taps[from + 1].weight : 0;
-        pairs.push_back({tap.source,
-                         static_cast<std::uint16_t>(std::min<int>(tap.source + 1, sourceSize - 1)),
-                         next});
+        pairs.push_back(
+            {tap.source, static_cast<std::uint16_t>(std::min<int>(tap.source + 1, sourceSize - 1)), next});
     }
     return pairs;
 }
@@ -133,8 +130,10 @@ void FrameScaler::resize(int destWidth, int destHeight) {
     columns_ = coverageTaps(sourceWidth_, destWidth);
     rows_ = coverageTaps(sourceHeight_, destHeight);
     columnPairs_ = pairsOf(columns_, sourceWidth_);
-    columnStart_.assign(static_cast<std::size_t>(sourceWidth_) + 1, static_cast<std::uint32_t>(columnPairs_.size()));
-    for (std::size_t x = columnPairs_.size(); x-- > 0;) columnStart_[columnPairs_[x].first] = static_cast<std::uint32_t>(x);
+    columnStart_.assign(static_cast<std::size_t>(sourceWidth_) + 1,
+                        static_cast<std::uint32_t>(columnPairs_.size()));
+    for (std::size_t x = columnPairs_.size(); x-- > 0;)
+        columnStart_[columnPairs_[x].first] = static_cast<std::uint32_t>(x);
     for (std::size_t i = columnStart_.size() - 1; i-- > 0;)
         columnStart_[i] = std::min(columnStart_[i], columnStart_[i + 1]);
     widened_.assign(static_cast<std::size_t>(destWidth) * sourceHeight_, 0);
@@ -148,8 +147,9 @@ void FrameScaler::scale(const std::uint32_t* source, std::uint32_t* dest, std::s
     if (destWidth <= 0 || destHeight <= 0) return;
     resize(destWidth, destHeight);
     const auto width = static_cast<std::size_t>(destWidth);
-    for (int y = 0; y < sourceHeight_; ++y) widen(source + static_cast<std::size_t>(y) * sourceWidth_,
-                                                  widened_.data() + static_cast<std::size_t>(y) * width);
+    for (int y = 0; y < sourceHeight_; ++y)
+        widen(source + static_cast<std::size_t>(y) * sourceWidth_,
+              widened_.data() + static_cast<std::size_t>(y) * width);
     for (int y = 0; y < destHeight; ++y) {
         std::uint32_t* out = dest + static_cast<std::size_t>(y) * destPitch;
         const std::uint32_t from = rows_.first[static_cast<std::size_t>(y)];

@@ -36,8 +36,8 @@ public:
 
     // Scales `source` (sourceWidth x sourceHeight 0xAARRGGBB words, row-major) into a
     // destWidth x destHeight block of `dest`, whose rows are `destPitch` words apart.
-    void scale(const std::uint32_t* source, std::uint32_t* dest, std::size_t destPitch,
-               int destWidth, int destHeight);
+    void scale(const std::uint32_t* source, std::uint32_t* dest, std::size_t destPitch, int destWidth,
+               int destHeight);
 
 private:
     void resize(int destWidth, int destHeight);

@@ -46,7 +46,7 @@ struct FileTarget {
         folder,   // cannot be written
         device,   // a device, a pipe or a socket: written straight, there is nothing to keep
     };
-    std::string path;   // the name the links end at
+    std::string path;  // the name the links end at
     Kind kind = Kind::missing;
     std::string error;  // when not empty, the system's reason that `path` cannot be looked at
 };

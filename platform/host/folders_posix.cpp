@@ -121,15 +121,13 @@ std::string whyNotWritable(const std::string& path) {
     const FileTarget target = fileTarget(path);
     if (!target.error.empty()) return target.error;
     switch (target.kind) {
-    case FileTarget::Kind::folder:
-        return std::strerror(EISDIR);
-    case FileTarget::Kind::device:
-        return access(target.path.c_str(), W_OK) == 0 ? std::string() : systemReason();
-    case FileTarget::Kind::regular:
-        if (access(target.path.c_str(), W_OK) != 0) return systemReason();
-        break;
-    case FileTarget::Kind::missing:
-        break;
+        case FileTarget::Kind::folder: return std::strerror(EISDIR);
+        case FileTarget::Kind::device:
+            return access(target.path.c_str(), W_OK) == 0 ? std::string() : systemReason();
+        case FileTarget::Kind::regular:
+            if (access(target.path.c_str(), W_OK) != 0) return systemReason();
+            break;
+        case FileTarget::Kind::missing: break;
     }
     return access(folderOf(target.path).c_str(), W_OK | X_OK) == 0 ? std::string() : systemReason();
 }
@@ -183,21 +181,21 @@ void removeLeftoverTemporaries(const std::string& target) {
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + TEMPORARY_LETTERS || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() != prefix.size() + TEMPORARY_LETTERS || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
         const std::string path = folder + "/" + name;
         const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // A writer still at work holds its lock.
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
         close(fd);
     }
     closedir(listing);
 }
 
-std::string syncToDisk(std::FILE* file) {
-    return fsync(fileno(file)) == 0 ? std::string() : systemReason();
-}
+std::string syncToDisk(std::FILE* file) { return fsync(fileno(file)) == 0 ? std::string() : systemReason(); }
 
 std::string configurationFile(const std::string& name, const EnvironmentVariable& variable) {
     // A relative value is to be ignored, as the configuration folder's convention says.

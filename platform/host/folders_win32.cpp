@@ -19,13 +19,13 @@ namespace {
 std::string lastError() {
     const DWORD code = GetLastError();
     char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string words = length > 0 ? std::string(text, length) : "error " + std::to_string(code);
     if (text) LocalFree(text);
-    while (!words.empty() && (words.back() == '\r' || words.back() == '\n' || words.back() == '.' ||
-                              words.back() == ' '))
+    while (!words.empty() &&
+           (words.back() == '\r' || words.back() == '\n' || words.back() == '.' || words.back() == ' '))
         words.pop_back();
     for (char& c : words)
         if (c == '\r' || c == '\n') c = ' ';
@@ -36,18 +36,13 @@ std::string lastError() {
 // and this one's C streams say them; the system's own for the rest.
 std::string openingError() {
     switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-        return std::strerror(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return std::strerror(ENOSPC);
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return std::strerror(EMFILE);
-    default:
-        return lastError();
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return std::strerror(ENOENT);
+        case ERROR_ACCESS_DENIED: return std::strerror(EACCES);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
+        case ERROR_TOO_MANY_OPEN_FILES: return std::strerror(EMFILE);
+        default: return lastError();
     }
 }
 
@@ -68,8 +63,8 @@ bool isFolder(const std::string& name) {
 // The volume serial number and file index of what is at `path` (a folder too), or nothing when
 // it cannot be opened to look.
 std::optional<std::string> volumeAndIndex(const std::string& path) {
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(handle, &info);
@@ -120,8 +115,8 @@ std::string makeFoldersFor(const std::string& path) {
         const std::string step = folder.substr(0, at);
         if (step.empty() || step.back() == ':' || separator(step.back())) continue;
         if (CreateDirectoryA(step.c_str(), nullptr)) continue;
-        const std::string error = GetLastError() == ERROR_ALREADY_EXISTS ? "'" + step + "' is a file, not a folder"
-                                                                         : lastError();
+        const std::string error =
+            GetLastError() == ERROR_ALREADY_EXISTS ? "'" + step + "' is a file, not a folder" : lastError();
         if (!isFolder(step) && why.empty()) why = error;
     }
     if (isFolder(folder)) return {};
@@ -146,7 +141,8 @@ FileTarget fileTarget(const std::string& path) {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {path, FileTarget::Kind::missing, {}};
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+            return {path, FileTarget::Kind::missing, {}};
         return {path, FileTarget::Kind::missing, openingError()};
     }
     const DWORD type = GetFileType(handle);
@@ -154,7 +150,8 @@ FileTarget fileTarget(const std::string& path) {
     const bool known = type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information);
     CloseHandle(handle);
     if (type != FILE_TYPE_DISK) return {path, FileTarget::Kind::device, {}};
-    if (known && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {path, FileTarget::Kind::folder, {}};
+    if (known && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {path, FileTarget::Kind::folder, {}};
     return {path, FileTarget::Kind::regular, {}};
 }
 
@@ -165,7 +162,8 @@ std::string whyNotWritable(const std::string& path) {
     if (target.kind == FileTarget::Kind::device) return {};
     if (target.kind == FileTarget::Kind::regular) {
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return std::strerror(EACCES);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return std::strerror(EACCES);
     }
     const std::string folder = folderPart(path);
     if (!folder.empty() && !isFolder(folder)) return std::strerror(ENOENT);
@@ -177,11 +175,12 @@ std::string whyNotWritable(const std::string& path) {
 // can put it in place before it is closed.
 std::string openTemporaryBeside(const std::string& target, OpenedTemporary& made) {
     const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return std::strerror(EACCES);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return std::strerror(EACCES);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName(target);
-        const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
         if (handle == INVALID_HANDLE_VALUE) return openingError();
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -209,8 +208,8 @@ void removeLeftoverTemporaries(const std::string& target) {
         // Opened alone to be deleted on closing: a temporary that another run has open is
         // refused to us and stays.
         const std::string path = folder + found.cFileName;
-        const HANDLE leftover = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        const HANDLE leftover =
+            CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (leftover != INVALID_HANDLE_VALUE) CloseHandle(leftover);
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -254,8 +253,9 @@ FileRead readRegularFile(const std::string& path, std::size_t limit) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return {FileRead::Kind::notRegular, {}, {}};
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return notFound(GetLastError()) ? FileRead{} : failed();
     const Handle opened{handle};
     // A device ("NUL", "CON") or a pipe is no file on a disk.

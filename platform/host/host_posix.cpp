@@ -75,8 +75,7 @@ void openClosedStandardStreams() {
 }
 
 StreamFacts standardStreams() {
-    return {isRedirected(STDIN_FILENO, nullptr),
-            isRedirected(STDOUT_FILENO, std::getenv("JOURNAL_STREAM"))};
+    return {isRedirected(STDIN_FILENO, nullptr), isRedirected(STDOUT_FILENO, std::getenv("JOURNAL_STREAM"))};
 }
 
 void writeStandardOutput(std::uint8_t byte) {

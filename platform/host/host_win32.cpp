@@ -93,9 +93,7 @@ void openClosedStandardStreams() {
     }
 }
 
-StreamFacts standardStreams() {
-    return {isRedirected(STD_INPUT_HANDLE), isRedirected(STD_OUTPUT_HANDLE)};
-}
+StreamFacts standardStreams() { return {isRedirected(STD_INPUT_HANDLE), isRedirected(STD_OUTPUT_HANDLE)}; }
 
 // A broken pipe or a closed handle loses the byte; the run goes on.
 void writeStandardOutput(std::uint8_t byte) {

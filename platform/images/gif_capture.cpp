@@ -77,7 +77,8 @@ bool GifCapture::open() {
     // is said not to be whole even where giflib does not look at what a write returned.
     const OutputFunc put = [](GifFileType* file, const GifByteType* bytes, int count) {
         auto* capture = static_cast<GifCapture*>(file->UserData);
-        if (capture->write_({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)})) return count;
+        if (capture->write_({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)}))
+            return count;
         capture->failed_ = true;
         return 0;
     };
@@ -152,10 +153,8 @@ void GifCapture::write(const Image& image, const Image* before, long hundredths)
     bool first = true;
     while (time > 0 && !failed_) {
         const long now = std::min(time, LONGEST_FRAME);
-        if (first)
-            writeFrame(image, left, top, width, height, now);
-        else
-            writeFrame(image, 0, 0, 1, 1, now);
+        if (first) writeFrame(image, left, top, width, height, now);
+        else writeFrame(image, 0, 0, 1, 1, now);
         first = false;
         time -= now;
     }

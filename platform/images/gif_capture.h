@@ -58,7 +58,7 @@ private:
     std::unique_ptr<Gif> gif_;
     bool failed_ = false;
     bool finished_ = false;
-    Image written_;  // what the file shows after its last frame; empty before the first
-    Image pending_;  // the picture not yet written, whose time is still running
+    Image written_;         // what the file shows after its last frame; empty before the first
+    Image pending_;         // the picture not yet written, whose time is still running
     long pendingFrom_ = 0;  // in hundredths: where the file's time stands, the end of written_
 };

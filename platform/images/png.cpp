@@ -9,11 +9,11 @@
 #include <new>
 #include <string_view>
 
-#include "platform/host/files.h"
 #include "platform/display/fit.h"
 #include "platform/display/frame.h"
 #include "platform/display/scaler.h"
 #include "platform/display/screenshot_name.h"
+#include "platform/host/files.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 // Length, type, data and the CRC of type and data.
-void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
-              const std::vector<std::uint8_t>& data) {
+void putChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
     putBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
@@ -46,7 +45,8 @@ std::vector<std::uint8_t> header(int width, int height, std::uint8_t depth, std:
     std::vector<std::uint8_t> data;
     putBigEndian(data, static_cast<std::uint32_t>(width));
     putBigEndian(data, static_cast<std::uint32_t>(height));
-    for (std::uint8_t b : {depth, colourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) data.push_back(b);
+    for (std::uint8_t b : {depth, colourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}})
+        data.push_back(b);
     return data;
 }
 
@@ -74,8 +74,8 @@ std::vector<std::uint8_t> scanlines(const Picture& picture) {
         std::uint8_t* row = &rows[static_cast<std::size_t>(y) * ROW_BYTES];
         row[0] = 0;
         for (int x = 0; x < SCREEN_WIDTH; x += 2)
-            row[1 + x / 2] = static_cast<std::uint8_t>((picture.at(x, y) & 15) << 4 |
-                                                       (picture.at(x + 1, y) & 15));
+            row[1 + x / 2] =
+                static_cast<std::uint8_t>((picture.at(x, y) & 15) << 4 | (picture.at(x + 1, y) & 15));
     }
     return rows;
 }

@@ -15,7 +15,7 @@ std::size_t indexOf(PadButton b) { return static_cast<std::size_t>(b); }
 // The stick holds one direction at most, along its longer axis, so that a stick pushed a
 // little off straight does not also turn.
 std::optional<PadButton> stickDirection(const PadState& state,
-                                               const std::array<bool, PAD_BUTTON_COUNT>& held) {
+                                        const std::array<bool, PAD_BUTTON_COUNT>& held) {
     const float x = std::isnan(state.stickX) ? 0 : state.stickX;
     const float y = std::isnan(state.stickY) ? 0 : state.stickY;
     const bool across = std::fabs(x) >= std::fabs(y);

@@ -10,14 +10,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/keymap.h"
 #include "platform/contract/platform.h"
+#include "platform/input/keymap.h"
 
 // The buttons by their place on a pad of the common layout (the labels differ between makers:
 // south is A on one pad and a cross on another). SDL's game controllers and the browser's
 // "standard" gamepad mapping both name these places.
 enum class PadButton : std::uint8_t {
-    south, east, west, north, back, start, dpadUp, dpadDown, dpadLeft, dpadRight,
+    south,
+    east,
+    west,
+    north,
+    back,
+    start,
+    dpadUp,
+    dpadDown,
+    dpadLeft,
+    dpadRight,
 };
 inline constexpr std::size_t PAD_BUTTON_COUNT = 10;
 

@@ -18,9 +18,8 @@ struct Reports {
     int normal, shift, ctrl, alt;
 };
 
-constexpr std::array<std::uint8_t, 26> LETTER_SCANS = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<std::uint8_t, 26> LETTER_SCANS = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr char SHIFTED_DIGITS[] = ")!@#$%^&*(";
 
 Reports letterReports(int i) {
@@ -36,22 +35,22 @@ Reports digitReports(int i) {
 
 // Keys from PcKey::minus on, in the order of the enumeration.
 constexpr Reports OTHER_KEYS[] = {
-    {'-', '_', 31, EXT + 130},             // minus
-    {'=', '+', NONE, EXT + 131},           // equals
-    {'[', '{', 27, EXT + 26},              // leftBracket
-    {']', '}', 29, EXT + 27},              // rightBracket
-    {'\\', '|', 28, EXT + 43},             // backslash
-    {';', ':', NONE, EXT + 39},            // semicolon
-    {'\'', '"', NONE, EXT + 40},           // apostrophe
-    {'`', '~', NONE, EXT + 41},            // grave
-    {',', '<', NONE, EXT + 51},            // comma
-    {'.', '>', NONE, EXT + 52},            // period
-    {'/', '?', NONE, EXT + 53},            // slash
-    {13, 13, 10, EXT + 28},                // enter
-    {27, 27, 27, EXT + 1},                 // escape
-    {8, 8, 127, EXT + 14},                 // backspace
-    {9, EXT + 15, EXT + 148, EXT + 165},   // tab
-    {32, 32, 32, 32},                      // space
+    {'-', '_', 31, EXT + 130},                   // minus
+    {'=', '+', NONE, EXT + 131},                 // equals
+    {'[', '{', 27, EXT + 26},                    // leftBracket
+    {']', '}', 29, EXT + 27},                    // rightBracket
+    {'\\', '|', 28, EXT + 43},                   // backslash
+    {';', ':', NONE, EXT + 39},                  // semicolon
+    {'\'', '"', NONE, EXT + 40},                 // apostrophe
+    {'`', '~', NONE, EXT + 41},                  // grave
+    {',', '<', NONE, EXT + 51},                  // comma
+    {'.', '>', NONE, EXT + 52},                  // period
+    {'/', '?', NONE, EXT + 53},                  // slash
+    {13, 13, 10, EXT + 28},                      // enter
+    {27, 27, 27, EXT + 1},                       // escape
+    {8, 8, 127, EXT + 14},                       // backspace
+    {9, EXT + 15, EXT + 148, EXT + 165},         // tab
+    {32, 32, 32, 32},                            // space
     {EXT + 72, EXT + 72, EXT + 141, EXT + 152},  // up
     {EXT + 80, EXT + 80, EXT + 145, EXT + 160},  // down
     {EXT + 75, EXT + 75, EXT + 115, EXT + 155},  // left
@@ -84,32 +83,26 @@ Reports reportsOf(PcKey key) {
 }
 
 constexpr std::array<char32_t, 256> CP437 = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    ' ', '!', '"', '#', '$', '%', '&', '\'', '(', ')', '*', '+', ',', '-', '.', '/',
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':', ';', '<', '=', '>', '?',
-    '@', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
-    'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '[', '\\', ']', '^', '_',
-    '`', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o',
-    'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '{', '|', '}', '~', 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
+    0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
+    0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, ' ',    '!',    '"',    '#',    '$',    '%',    '&',
+    '\'',   '(',    ')',    '*',    '+',    ',',    '-',    '.',    '/',    '0',    '1',    '2',    '3',
+    '4',    '5',    '6',    '7',    '8',    '9',    ':',    ';',    '<',    '=',    '>',    '?',    '@',
+    'A',    'B',    'C',    'D',    'E',    'F',    'G',    'H',    'I',    'J',    'K',    'L',    'M',
+    'N',    'O',    'P',    'Q',    'R',    'S',    'T',    'U',    'V',    'W',    'X',    'Y',    'Z',
+    '[',    '\\',   ']',    '^',    '_',    '`',    'a',    'b',    'c',    'd',    'e',    'f',    'g',
+    'h',    'i',    'j',    'k',    'l',    'm',    'n',    'o',    'p',    'q',    'r',    's',    't',
+    'u',    'v',    'w',    'x',    'y',    'z',    '{',    '|',    '}',    '~',    0x2302, 0x00C7, 0x00FC,
+    0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF,
+    0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561,
+    0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C,
+    0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584,
+    0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398,
+    0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
+    0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 struct Name {
@@ -118,11 +111,11 @@ struct Name {
 };
 
 constexpr Name KEY_NAMES[] = {
-    {"enter", PcKey::enter}, {"esc", PcKey::escape}, {"backspace", PcKey::backspace},
-    {"tab", PcKey::tab},     {"space", PcKey::space}, {"up", PcKey::up},
-    {"down", PcKey::down},   {"left", PcKey::left},   {"right", PcKey::right},
-    {"home", PcKey::home},   {"end", PcKey::end},     {"pgup", PcKey::pageUp},
-    {"pgdn", PcKey::pageDown}, {"ins", PcKey::insert}, {"del", PcKey::del},
+    {"enter", PcKey::enter},   {"esc", PcKey::escape},  {"backspace", PcKey::backspace},
+    {"tab", PcKey::tab},       {"space", PcKey::space}, {"up", PcKey::up},
+    {"down", PcKey::down},     {"left", PcKey::left},   {"right", PcKey::right},
+    {"home", PcKey::home},     {"end", PcKey::end},     {"pgup", PcKey::pageUp},
+    {"pgdn", PcKey::pageDown}, {"ins", PcKey::insert},  {"del", PcKey::del},
 };
 
 // The punctuation keys by the character they type unshifted.
@@ -131,8 +124,7 @@ constexpr char PUNCTUATION[] = "-=[]\\;'`,./";
 std::optional<PcKey> singleCharacterKey(char c) {
     unsigned char u = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
     if (u >= 'a' && u <= 'z') return static_cast<PcKey>(static_cast<int>(PcKey::a) + (u - 'a'));
-    if (u >= '0' && u <= '9')
-        return static_cast<PcKey>(static_cast<int>(PcKey::digit0) + (u - '0'));
+    if (u >= '0' && u <= '9') return static_cast<PcKey>(static_cast<int>(PcKey::digit0) + (u - '0'));
     for (int i = 0; PUNCTUATION[i]; ++i)
         if (PUNCTUATION[i] == c) return static_cast<PcKey>(static_cast<int>(PcKey::minus) + i);
     return std::nullopt;

@@ -107,7 +107,8 @@ std::variant<RecordingHeader, std::string> headerOf(std::string_view inside) {
         if (field.empty()) continue;
         const std::size_t colon = field.find(':');
         const std::string name = lowered(field.substr(0, colon));
-        const std::string_view value = colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
+        const std::string_view value = colon == std::string_view::npos ? std::string_view()
+                                                                       : field.substr(colon + 1);
         if (name == "recording" && !format) {
             std::optional<int> n = numberIn(value, 1, 1000000);
             if (!n) return std::string("the recording's format is not a number");
@@ -124,10 +125,12 @@ std::variant<RecordingHeader, std::string> headerOf(std::string_view inside) {
             header.clock = *t;
             clock = true;
         } else {
-            return "the recording's header has '" + std::string(field) + "', which it does not know or has already";
+            return "the recording's header has '" + std::string(field) +
+                   "', which it does not know or has already";
         }
     }
-    if (!version || !clock) return std::string("the recording's header needs vornham:VERSION and clock:HH:MM:SS.CC");
+    if (!version || !clock)
+        return std::string("the recording's header needs vornham:VERSION and clock:HH:MM:SS.CC");
     return header;
 }
 

@@ -21,8 +21,7 @@ std::optional<char32_t> takeCodePoint(std::string_view& text) {
     if (extra < 0) return std::nullopt;
     char32_t cp = lead & (0x3F >> extra);
     for (int i = 0; i < extra; ++i) {
-        if (text.empty() || (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80)
-            return std::nullopt;
+        if (text.empty() || (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80) return std::nullopt;
         cp = cp << 6 | (static_cast<unsigned char>(text.front()) & 0x3F);
         text.remove_prefix(1);
     }

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "platform/images/gif_capture.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/images/gif_capture.h"
 #include "platform/run/forwarding_platform.h"
 #include "platform/run/run_clock.h"
 

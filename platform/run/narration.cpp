@@ -207,7 +207,7 @@ void Narration::sayItem(bool interrupts) {
 void Narration::briefcase(const BriefcaseView& view) {
     const bool opening = showing_ != Showing::briefcase;
     showing_ = Showing::briefcase;
-    case_ = {spokenText(view.title), view.selection, view.items, std::string(view.item),
+    case_ = {spokenText(view.title),     view.selection,          view.items, std::string(view.item),
              spokenText(view.countLine), spokenText(view.picture)};
     if (opening) say("Briefcase open. " + case_.title + ".", true);
     sayItem(!opening);
@@ -224,15 +224,10 @@ void Narration::ended(const EndView& view) {
 
 void Narration::describeScreen() {
     switch (showing_) {
-        case Showing::nothing:
-            return say("Nothing is shown yet.", true);
-        case Showing::page:
-            return sayPage();
-        case Showing::room:
-            return say(wholeRoom(room_), true);
-        case Showing::briefcase:
-            say("Briefcase open. " + case_.title + ".", true);
-            return sayItem(false);
+        case Showing::nothing: return say("Nothing is shown yet.", true);
+        case Showing::page: return sayPage();
+        case Showing::room: return say(wholeRoom(room_), true);
+        case Showing::briefcase: say("Briefcase open. " + case_.title + ".", true); return sayItem(false);
         case Showing::end:
             for (std::size_t i = 0; i < end_.size(); ++i) say(end_[i], i == 0);
             return;

@@ -83,7 +83,7 @@ private:
     std::vector<std::string> rows_;  // the page's rows that are not empty, as said
     bool prompting_ = false;         // a prompt waits for a line
     std::string prompt_;
-    std::string line_;               // the line typed at it, code page 437
+    std::string line_;  // the line typed at it, code page 437
     std::size_t position_ = 0;
     bool insertMode_ = false;
     RoomView room_;

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/run/picture_check.h"
 #include "platform/input/script.h"
+#include "platform/run/picture_check.h"
 
 namespace {
 
@@ -85,4 +85,6 @@ bool RecordingPlatform::writeToken(const std::string& notation, bool endsLine) {
 
 bool RecordingPlatform::quitRequested() { return failed_ || inner().quitRequested(); }
 
-InputByte RecordingPlatform::readInputByte() { return failed_ ? InputByte::quitRun() : inner().readInputByte(); }
+InputByte RecordingPlatform::readInputByte() {
+    return failed_ ? InputByte::quitRun() : inner().readInputByte();
+}

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/host/files.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
-#include "platform/run/forwarding_platform.h"
+#include "platform/host/files.h"
 #include "platform/input/script.h"
+#include "platform/run/forwarding_platform.h"
 
 // Where the recording goes: called once per key taken, with that key's notation and any line
 // break before or after it; false when the text could not be written. It must not hold the

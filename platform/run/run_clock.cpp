@@ -4,6 +4,7 @@
 RunClock realTimeSinceNow() {
     const auto start = std::chrono::steady_clock::now();
     return [start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start);
     };
 }

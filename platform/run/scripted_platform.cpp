@@ -6,8 +6,8 @@
 
 #include "platform/run/picture_check.h"
 
-ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                                   LineReport report, ScreenDescriber describe)
+ScriptedPlatform::ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot, LineReport report,
+                                   ScreenDescriber describe)
     : ForwardingPlatform(host),
       run_(std::move(run)),
       writeShot_(writeShot),
@@ -68,9 +68,7 @@ void ScriptedPlatform::finish() {
         if (const auto* check = std::get_if<CheckStep>(&run_.script[nextStep_])) takeCheck(*check);
 }
 
-TimeOfDay ScriptedPlatform::timeOfDay() {
-    return run_.frozenClock ? *run_.frozenClock : inner().timeOfDay();
-}
+TimeOfDay ScriptedPlatform::timeOfDay() { return run_.frozenClock ? *run_.frozenClock : inner().timeOfDay(); }
 
 void ScriptedPlatform::pause(int milliseconds) {
     scriptTime_ += std::chrono::milliseconds(milliseconds);

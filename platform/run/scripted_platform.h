@@ -12,8 +12,8 @@
 
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
-#include "platform/run/forwarding_platform.h"
 #include "platform/input/script.h"
+#include "platform/run/forwarding_platform.h"
 
 // What a run is given besides its back end's own settings.
 struct ScriptedRun {
@@ -50,8 +50,8 @@ public:
     // there at once in a line "vornham: cannot write PATH: WHY"; so is the first check step
     // that the picture shown does not pass (see mismatch()). A <describe> step calls
     // `describe`, and does nothing without one.
-    ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot,
-                     LineReport report = nullptr, ScreenDescriber describe = nullptr);
+    ScriptedPlatform(Platform& host, ScriptedRun run, ShotWriter writeShot, LineReport report = nullptr,
+                     ScreenDescriber describe = nullptr);
     ScriptedPlatform(const ScriptedPlatform&) = delete;
     ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 

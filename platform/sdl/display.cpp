@@ -85,8 +85,8 @@ Placement placement(const DisplaySettings& settings, std::string& note) {
 
 void setIcon(SDL_Window* window) {
     std::vector<std::uint32_t> pixels = roomCornerIcon();
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, 32,
+                                                           ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
@@ -141,7 +141,8 @@ Display::Display(SDL_Window* window)
 }
 
 WindowPlace Display::place() const {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
     // As a window now, the frame's place is taken afresh: the window manager may have told its
     // borders only after the last move.
     if (windowedAt_ && windowedNow()) return {windowed_, framePlace(), full};
@@ -149,7 +150,8 @@ WindowPlace Display::place() const {
 }
 
 bool Display::windowedNow() const {
-    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
+    return !(SDL_GetWindowFlags(window_) &
+             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
 }
 
 // SDL places the inside of a window; a window manager puts the frame where the window was
@@ -176,18 +178,15 @@ Display::~Display() { SDL_DestroyWindow(window_); }
 
 void Display::noteRefreshRate() {
     SDL_DisplayMode mode{};
-    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
-                 ? mode.refresh_rate
-                 : FALLBACK_REFRESH_HZ;
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                    : FALLBACK_REFRESH_HZ;
     refreshInterval_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / hz));
 }
 
 bool Display::show(const Picture& picture, TimePoint now) {
-    if (shown_)
-        *shown_ = picture;
-    else
-        shown_ = std::make_unique<Picture>(picture);
+    if (shown_) *shown_ = picture;
+    else shown_ = std::make_unique<Picture>(picture);
     frameStale_ = true;
     drawPending_ = true;
     return flush(now);
@@ -241,8 +240,8 @@ void Display::draw(TimePoint now) {
 
 SDL_Surface* Display::stagingFor(const SDL_Surface* surface) {
     if (!staging_ || staging_->w != surface->w || staging_->h != surface->h)
-        staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888));
+        staging_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
     return staging_.get();
 }
 
@@ -265,8 +264,8 @@ std::optional<Rect> Display::paint(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
     auto* pixels = static_cast<std::uint32_t*>(target->pixels);
-    scaler_.scale(frame_.data(), pixels + static_cast<std::size_t>(picture.y) * pitch + picture.x,
-                  pitch, picture.w, picture.h);
+    scaler_.scale(frame_.data(), pixels + static_cast<std::size_t>(picture.y) * pitch + picture.x, pitch,
+                  picture.w, picture.h);
     if (!borderKept && !notice_.empty())
         drawNotice(pixels, pitch, noticeBar(target->w, target->h, picture), picture.h, notice_,
                    noticeInk(shown_->borderColor));
@@ -282,41 +281,30 @@ std::optional<Rect> Display::paint(SDL_Surface* surface) {
 void Display::repaint() {
     if (hidden_ || !shown_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface && surface->w == drawnWidth_ && surface->h == drawnHeight_)
-        SDL_UpdateWindowSurface(window_);
-    else
-        drawPending_ = true;
+    if (surface && surface->w == drawnWidth_ && surface->h == drawnHeight_) SDL_UpdateWindowSurface(window_);
+    else drawPending_ = true;
 }
 
 void Display::windowEvent(const SDL_WindowEvent& event) {
     // Whatever happened to the window, its surface may no longer hold the border.
     border_.reset();
     switch (event.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-            repaint();
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: repaint(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             drawPending_ = true;
             noteWindowed();
             break;
-        case SDL_WINDOWEVENT_MOVED:
-            noteWindowed();
-            break;
+        case SDL_WINDOWEVENT_MOVED: noteWindowed(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            hidden_ = true;
-            break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             hidden_ = false;
             drawPending_ = true;
             break;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            noteRefreshRate();
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: noteRefreshRate(); break;
+        default: break;
     }
 }
 

@@ -19,8 +19,8 @@
 
 struct DisplaySettings {
     bool fullscreen = false;
-    int scale = 0;  // window size in multiples of 640 x 480; 0 picks one for the display
-    std::optional<WindowSize> size;          // remembered; taken without a scale if it fits
+    int scale = 0;                   // window size in multiples of 640 x 480; 0 picks one for the display
+    std::optional<WindowSize> size;  // remembered; taken without a scale if it fits
     std::optional<WindowPosition> position;  // remembered; taken if the window lies on a display there
 };
 

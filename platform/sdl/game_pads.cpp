@@ -54,7 +54,8 @@ bool GamePads::handle(const SDL_Event& event, WindowInput& input) {
             auto pad = pads_.find(event.cbutton.which);
             if (pad == pads_.end()) return true;
             for (const auto& [sdl, button] : BUTTONS)
-                if (sdl == event.cbutton.button) pad->second.state[button] = event.cbutton.state == SDL_PRESSED;
+                if (sdl == event.cbutton.button)
+                    pad->second.state[button] = event.cbutton.state == SDL_PRESSED;
             input.padMoved(pad->first, pad->second.state);
             return true;
         }
@@ -68,8 +69,7 @@ bool GamePads::handle(const SDL_Event& event, WindowInput& input) {
             input.padMoved(pad->first, pad->second.state);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -13,24 +13,26 @@ struct Pressed {
     Modifiers mods;
 };
 
-PcKey offsetKey(PcKey first, int offset) {
-    return static_cast<PcKey>(static_cast<int>(first) + offset);
-}
+PcKey offsetKey(PcKey first, int offset) { return static_cast<PcKey>(static_cast<int>(first) + offset); }
 
 // Letters, digits, punctuation and Space: without Ctrl or Alt they arrive as text.
 bool isTextKey(PcKey key) { return key <= PcKey::slash || key == PcKey::space; }
 
 bool isModifierKey(SDL_Scancode sc) {
     switch (sc) {
-        case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT:
-        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
-        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-        case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
-        case SDL_SCANCODE_MODE: case SDL_SCANCODE_CAPSLOCK:
-        case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
-            return true;
-        default:
-            return false;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK: return true;
+        default: return false;
     }
 }
 
@@ -44,11 +46,16 @@ struct KeypadKey {
     PcKey cursor;
 };
 constexpr std::array<KeypadKey, 11> KEYPAD = {{
-    {SDL_SCANCODE_KP_0, 0, PcKey::insert},   {SDL_SCANCODE_KP_1, 1, PcKey::end},
-    {SDL_SCANCODE_KP_2, 2, PcKey::down},     {SDL_SCANCODE_KP_3, 3, PcKey::pageDown},
-    {SDL_SCANCODE_KP_4, 4, PcKey::left},     {SDL_SCANCODE_KP_5, 5, PcKey::keypad5},
-    {SDL_SCANCODE_KP_6, 6, PcKey::right},    {SDL_SCANCODE_KP_7, 7, PcKey::home},
-    {SDL_SCANCODE_KP_8, 8, PcKey::up},       {SDL_SCANCODE_KP_9, 9, PcKey::pageUp},
+    {SDL_SCANCODE_KP_0, 0, PcKey::insert},
+    {SDL_SCANCODE_KP_1, 1, PcKey::end},
+    {SDL_SCANCODE_KP_2, 2, PcKey::down},
+    {SDL_SCANCODE_KP_3, 3, PcKey::pageDown},
+    {SDL_SCANCODE_KP_4, 4, PcKey::left},
+    {SDL_SCANCODE_KP_5, 5, PcKey::keypad5},
+    {SDL_SCANCODE_KP_6, 6, PcKey::right},
+    {SDL_SCANCODE_KP_7, 7, PcKey::home},
+    {SDL_SCANCODE_KP_8, 8, PcKey::up},
+    {SDL_SCANCODE_KP_9, 9, PcKey::pageUp},
     {SDL_SCANCODE_KP_PERIOD, -1, PcKey::del},
 }};
 
@@ -72,7 +79,8 @@ std::optional<PcKey> namedKeyOf(SDL_Scancode sc) {
         case SDL_SCANCODE_COMMA: return PcKey::comma;
         case SDL_SCANCODE_PERIOD: return PcKey::period;
         case SDL_SCANCODE_SLASH: return PcKey::slash;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return PcKey::enter;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return PcKey::enter;
         case SDL_SCANCODE_ESCAPE: return PcKey::escape;
         case SDL_SCANCODE_BACKSPACE: return PcKey::backspace;
         case SDL_SCANCODE_TAB: return PcKey::tab;
@@ -94,10 +102,8 @@ std::optional<PcKey> namedKeyOf(SDL_Scancode sc) {
         default: break;
     }
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return offsetKey(PcKey::a, sc - SDL_SCANCODE_A);
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
-        return offsetKey(PcKey::digit1, sc - SDL_SCANCODE_1);
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-        return offsetKey(PcKey::f1, sc - SDL_SCANCODE_F1);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return offsetKey(PcKey::digit1, sc - SDL_SCANCODE_1);
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return offsetKey(PcKey::f1, sc - SDL_SCANCODE_F1);
     return std::nullopt;
 }
 

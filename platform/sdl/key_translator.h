@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input/keymap.h"
 #include "platform/contract/platform.h"
+#include "platform/input/keymap.h"
 #include "platform/input/typing.h"
 
 class KeyTranslator {

@@ -82,8 +82,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     // Game controllers are a comfort: without them the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::string note;
-    std::unique_ptr<Display> display = Display::open(
-        {options.fullscreen, options.scale, options.size, options.position}, error, note);
+    std::unique_ptr<Display> display =
+        Display::open({options.fullscreen, options.scale, options.size, options.position}, error, note);
     if (!display) {
         SDL_Quit();
         return nullptr;
@@ -133,7 +133,8 @@ void SdlWindow::handle(const SDL_Event& event, WindowInput& input) {
         // SDL reports a motion too when the window changes under a pointer standing still
         // (going full screen, say), at the place in the window it knew: only a motion to
         // another place in the window is a move. (SDL's place on the screen may be stale.)
-        if (pointerRestsAt_ && std::pair{event.motion.x, event.motion.y} != *pointerRestsAt_) input.pointerMoved();
+        if (pointerRestsAt_ && std::pair{event.motion.x, event.motion.y} != *pointerRestsAt_)
+            input.pointerMoved();
         return;
     }
     if (pads_.handle(event, input)) return;

@@ -12,24 +12,37 @@ namespace {
 using Name = std::pair<std::string_view, PcKey>;
 
 constexpr std::array<Name, 26> LETTER_CODES = {{
-    {"KeyA", PcKey::a}, {"KeyB", PcKey::b}, {"KeyC", PcKey::c}, {"KeyD", PcKey::d},
-    {"KeyE", PcKey::e}, {"KeyF", PcKey::f}, {"KeyG", PcKey::g}, {"KeyH", PcKey::h},
-    {"KeyI", PcKey::i}, {"KeyJ", PcKey::j}, {"KeyK", PcKey::k}, {"KeyL", PcKey::l},
-    {"KeyM", PcKey::m}, {"KeyN", PcKey::n}, {"KeyO", PcKey::o}, {"KeyP", PcKey::p},
-    {"KeyQ", PcKey::q}, {"KeyR", PcKey::r}, {"KeyS", PcKey::s}, {"KeyT", PcKey::t},
-    {"KeyU", PcKey::u}, {"KeyV", PcKey::v}, {"KeyW", PcKey::w}, {"KeyX", PcKey::x},
-    {"KeyY", PcKey::y}, {"KeyZ", PcKey::z},
+    {"KeyA", PcKey::a}, {"KeyB", PcKey::b}, {"KeyC", PcKey::c}, {"KeyD", PcKey::d}, {"KeyE", PcKey::e},
+    {"KeyF", PcKey::f}, {"KeyG", PcKey::g}, {"KeyH", PcKey::h}, {"KeyI", PcKey::i}, {"KeyJ", PcKey::j},
+    {"KeyK", PcKey::k}, {"KeyL", PcKey::l}, {"KeyM", PcKey::m}, {"KeyN", PcKey::n}, {"KeyO", PcKey::o},
+    {"KeyP", PcKey::p}, {"KeyQ", PcKey::q}, {"KeyR", PcKey::r}, {"KeyS", PcKey::s}, {"KeyT", PcKey::t},
+    {"KeyU", PcKey::u}, {"KeyV", PcKey::v}, {"KeyW", PcKey::w}, {"KeyX", PcKey::x}, {"KeyY", PcKey::y},
+    {"KeyZ", PcKey::z},
 }};
 
 constexpr std::array<Name, 23> MAIN_BLOCK_CODES = {{
-    {"Digit0", PcKey::digit0}, {"Digit1", PcKey::digit1}, {"Digit2", PcKey::digit2},
-    {"Digit3", PcKey::digit3}, {"Digit4", PcKey::digit4}, {"Digit5", PcKey::digit5},
-    {"Digit6", PcKey::digit6}, {"Digit7", PcKey::digit7}, {"Digit8", PcKey::digit8},
-    {"Digit9", PcKey::digit9}, {"Minus", PcKey::minus}, {"Equal", PcKey::equals},
-    {"BracketLeft", PcKey::leftBracket}, {"BracketRight", PcKey::rightBracket},
-    {"Backslash", PcKey::backslash}, {"Semicolon", PcKey::semicolon},
-    {"Quote", PcKey::apostrophe}, {"Backquote", PcKey::grave}, {"Comma", PcKey::comma},
-    {"Period", PcKey::period}, {"Slash", PcKey::slash}, {"Space", PcKey::space},
+    {"Digit0", PcKey::digit0},
+    {"Digit1", PcKey::digit1},
+    {"Digit2", PcKey::digit2},
+    {"Digit3", PcKey::digit3},
+    {"Digit4", PcKey::digit4},
+    {"Digit5", PcKey::digit5},
+    {"Digit6", PcKey::digit6},
+    {"Digit7", PcKey::digit7},
+    {"Digit8", PcKey::digit8},
+    {"Digit9", PcKey::digit9},
+    {"Minus", PcKey::minus},
+    {"Equal", PcKey::equals},
+    {"BracketLeft", PcKey::leftBracket},
+    {"BracketRight", PcKey::rightBracket},
+    {"Backslash", PcKey::backslash},
+    {"Semicolon", PcKey::semicolon},
+    {"Quote", PcKey::apostrophe},
+    {"Backquote", PcKey::grave},
+    {"Comma", PcKey::comma},
+    {"Period", PcKey::period},
+    {"Slash", PcKey::slash},
+    {"Space", PcKey::space},
     {"NumpadEnter", PcKey::enter},
 }};
 
@@ -37,16 +50,38 @@ constexpr std::array<Name, 23> MAIN_BLOCK_CODES = {{
 // events without a code, by key. "Clear" is the keypad 5 with Num Lock off, "Cancel" the
 // Pause key with Ctrl on some systems.
 constexpr std::array<Name, 32> NAMED_KEYS = {{
-    {"Enter", PcKey::enter}, {"Escape", PcKey::escape}, {"Backspace", PcKey::backspace},
-    {"Tab", PcKey::tab}, {"ArrowUp", PcKey::up}, {"ArrowDown", PcKey::down},
-    {"ArrowLeft", PcKey::left}, {"ArrowRight", PcKey::right}, {"Home", PcKey::home},
-    {"End", PcKey::end}, {"PageUp", PcKey::pageUp}, {"PageDown", PcKey::pageDown},
-    {"Insert", PcKey::insert}, {"Delete", PcKey::del}, {"Clear", PcKey::keypad5},
-    {"F1", PcKey::f1}, {"F2", PcKey::f2}, {"F3", PcKey::f3}, {"F4", PcKey::f4},
-    {"F5", PcKey::f5}, {"F6", PcKey::f6}, {"F7", PcKey::f7}, {"F8", PcKey::f8},
-    {"F9", PcKey::f9}, {"F10", PcKey::f10}, {"F11", PcKey::f11}, {"F12", PcKey::f12},
-    {"PrintScreen", PcKey::printScreen}, {"Pause", PcKey::pause}, {"Cancel", PcKey::pause},
-    {" ", PcKey::space}, {"Spacebar", PcKey::space},
+    {"Enter", PcKey::enter},
+    {"Escape", PcKey::escape},
+    {"Backspace", PcKey::backspace},
+    {"Tab", PcKey::tab},
+    {"ArrowUp", PcKey::up},
+    {"ArrowDown", PcKey::down},
+    {"ArrowLeft", PcKey::left},
+    {"ArrowRight", PcKey::right},
+    {"Home", PcKey::home},
+    {"End", PcKey::end},
+    {"PageUp", PcKey::pageUp},
+    {"PageDown", PcKey::pageDown},
+    {"Insert", PcKey::insert},
+    {"Delete", PcKey::del},
+    {"Clear", PcKey::keypad5},
+    {"F1", PcKey::f1},
+    {"F2", PcKey::f2},
+    {"F3", PcKey::f3},
+    {"F4", PcKey::f4},
+    {"F5", PcKey::f5},
+    {"F6", PcKey::f6},
+    {"F7", PcKey::f7},
+    {"F8", PcKey::f8},
+    {"F9", PcKey::f9},
+    {"F10", PcKey::f10},
+    {"F11", PcKey::f11},
+    {"F12", PcKey::f12},
+    {"PrintScreen", PcKey::printScreen},
+    {"Pause", PcKey::pause},
+    {"Cancel", PcKey::pause},
+    {" ", PcKey::space},
+    {"Spacebar", PcKey::space},
 }};
 
 template <std::size_t N>
@@ -66,8 +101,8 @@ std::optional<int> keypadDigit(std::string_view code) {
 }
 
 bool isModifierKey(std::string_view key) {
-    for (std::string_view name : {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock",
-                                  "NumLock", "ScrollLock", "Fn"})
+    for (std::string_view name :
+         {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock", "Fn"})
         if (key == name) return true;
     return false;
 }
@@ -78,8 +113,7 @@ bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // A key that types a character with Ctrl and Alt both reported is AltGr at work (so some
 // systems report it), unless the character is the key's own letter or digit.
 bool typesWithAltGr(const DomKeyEvent& event, std::optional<char32_t> typed) {
-    return event.mods.ctrl && event.mods.alt && typed && !isAsciiLetter(*typed) &&
-           !isAsciiDigit(*typed);
+    return event.mods.ctrl && event.mods.alt && typed && !isAsciiLetter(*typed) && !isAsciiDigit(*typed);
 }
 
 // The PC key of a press with Ctrl or Alt, or of a key that types nothing. Letters follow the

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input/keymap.h"
 #include "platform/contract/platform.h"
+#include "platform/input/keymap.h"
 #include "platform/input/typing.h"
 
 struct DomKeyEvent {
     std::string_view code;  // KeyboardEvent.code: the physical key ("KeyA", "ArrowUp", ...)
     std::string_view key;   // KeyboardEvent.key: what it types ("a", "A", "Enter", ...)
     Modifiers mods;
-    bool meta = false;      // the system key: such combinations belong to the browser
+    bool meta = false;  // the system key: such combinations belong to the browser
 };
 
 // What a key press or release means to the game.

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/fit.h"
-#include "platform/host/host.h"
 #include "platform/contract/picture.h"
-#include "platform/images/png.h"
+#include "platform/display/fit.h"
 #include "platform/display/screenshot_name.h"
+#include "platform/host/host.h"
+#include "platform/images/png.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -32,9 +32,16 @@ EM_JS(void, placePicture, (int x, int y, int width, int height, int across, int 
 // Buttons by their index in the browser's "standard" layout; the others (the shoulders, the
 // triggers, the sticks' clicks, the home button) mean nothing here.
 constexpr std::array<std::pair<int, PadButton>, 10> STANDARD_BUTTONS = {{
-    {0, PadButton::south}, {1, PadButton::east}, {2, PadButton::west}, {3, PadButton::north},
-    {8, PadButton::back}, {9, PadButton::start}, {12, PadButton::dpadUp},
-    {13, PadButton::dpadDown}, {14, PadButton::dpadLeft}, {15, PadButton::dpadRight},
+    {0, PadButton::south},
+    {1, PadButton::east},
+    {2, PadButton::west},
+    {3, PadButton::north},
+    {8, PadButton::back},
+    {9, PadButton::start},
+    {12, PadButton::dpadUp},
+    {13, PadButton::dpadDown},
+    {14, PadButton::dpadLeft},
+    {15, PadButton::dpadRight},
 }};
 
 PadState padStateOf(std::uint32_t buttons, float stickX, float stickY) {
@@ -57,8 +64,8 @@ PageControls::PageControls(WebPlatform& platform) : platform_(platform) { attach
 
 PageControls::~PageControls() { attachControls(nullptr); }
 
-double PageControls::padState(PadSource source, std::uint32_t buttons, float stickX,
-                              float stickY, double nowMs) {
+double PageControls::padState(PadSource source, std::uint32_t buttons, float stickX, float stickY,
+                              double nowMs) {
     PadKeys& pad = pads_[static_cast<std::size_t>(source)];
     std::vector<KeyEvent> keys;
     pad.update(padStateOf(buttons, stickX, stickY), timePointOf(nowMs), keys);
@@ -87,9 +94,7 @@ EMSCRIPTEN_KEEPALIVE double vornham_pad(PageControls* controls, int source, std:
     return controls->padState(static_cast<PadSource>(source), buttons, stickX, stickY, nowMs);
 }
 
-EMSCRIPTEN_KEEPALIVE void vornham_screenshot(const PageControls* controls) {
-    controls->saveScreenshot();
-}
+EMSCRIPTEN_KEEPALIVE void vornham_screenshot(const PageControls* controls) { controls->saveScreenshot(); }
 
 // The page's area for the picture is width x height device pixels: the page is told the box
 // and the whole-number pre-scale, the same letterbox as the window's.

@@ -31,8 +31,7 @@ public:
     // to the platform's queue. Returns when a held direction next repeats (the page's
     // clock), or a negative number when none is held. The first key from a game pad puts
     // the line saying what its buttons do under the picture.
-    double padState(PadSource source, std::uint32_t buttons, float stickX, float stickY,
-                    double nowMs);
+    double padState(PadSource source, std::uint32_t buttons, float stickX, float stickY, double nowMs);
     // Hands the page the picture shown last, as the PNG file at 4:3 that Print Screen saves
     // natively by default (encodeShapedPng), named as there; nothing before the first picture.
     void saveScreenshot() const;

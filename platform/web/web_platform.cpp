@@ -37,9 +37,7 @@ std::string skipShot(const Picture&, const std::string& path) {
     return {};
 }
 
-WebPlatform::WebPlatform() : pixels_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
-    listen(true);
-}
+WebPlatform::WebPlatform() : pixels_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) { listen(true); }
 
 // From here on the browser handles every key again (F5 reloads the page).
 WebPlatform::~WebPlatform() { listen(false); }
@@ -54,7 +52,8 @@ void WebPlatform::listen(bool on) {
 
 int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
-    DomKeyEvent dom{event->code, event->key,
+    DomKeyEvent dom{event->code,
+                    event->key,
                     {event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0},
                     event->metaKey != 0};
     DomKeyAnswer answer = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? platform.reader_.keyDown(dom)

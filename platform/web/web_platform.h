@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/key_queue.h"
 #include "platform/contract/picture.h"
 #include "platform/contract/platform.h"
+#include "platform/input/key_queue.h"
 #include "platform/web/dom_keys.h"
 
 struct EmscriptenKeyboardEvent;

@@ -2,6 +2,7 @@
 #include "platform/win32/bell.h"
 
 #include "platform/host/windows_api.h"
+// After windows.h, whose types it uses.
 #include <mmsystem.h>
 
 #include <cstdint>
@@ -25,8 +26,8 @@ void playTone(const std::vector<std::int16_t>& wave, HANDLE done) {
     format.nBlockAlign = 2;
     format.nAvgBytesPerSec = RATE * 2;
     HWAVEOUT device = nullptr;
-    if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR)
+    if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT) !=
+        MMSYSERR_NOERROR)
         return;
     WAVEHDR header{};
     header.lpData = reinterpret_cast<LPSTR>(const_cast<std::int16_t*>(wave.data()));

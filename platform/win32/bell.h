@@ -28,7 +28,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool pending_ = false;   // a beep asked for and not yet begun
+    bool pending_ = false;  // a beep asked for and not yet begun
     bool stopping_ = false;
     std::atomic<bool> sounding_{false};
     int rings_ = 0;

@@ -70,8 +70,8 @@ Placement placement(const Win32DisplaySettings& settings) {
         p.inside = *settings.size;
     } else {
         const SIZE frame = outerSize(0, 0);
-        const Extent size = openingSize({area.right - area.left, area.bottom - area.top},
-                                        Extent{frame.cx, frame.cy});
+        const Extent size =
+            openingSize({area.right - area.left, area.bottom - area.top}, Extent{frame.cx, frame.cy});
         p.inside = {size.width, size.height};
     }
     p.outer = outerSize(p.inside.width, p.inside.height);
@@ -114,16 +114,15 @@ bool registerClass(WNDPROC procedure) {
 
 }  // namespace
 
-std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& settings,
-                                                 WNDPROC procedure, void* owner,
-                                                 std::string& error) {
+std::unique_ptr<Win32Display> Win32Display::open(const Win32DisplaySettings& settings, WNDPROC procedure,
+                                                 void* owner, std::string& error) {
     if (!registerClass(procedure)) {
         error = lastErrorText();
         return nullptr;
     }
     const Placement p = placement(settings);
-    HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, p.x, p.y, p.outer.cx,
-                                  p.outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), owner);
+    HWND window = CreateWindowExW(0, CLASS_NAME, TITLE, WINDOWED_STYLE, p.x, p.y, p.outer.cx, p.outer.cy,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), owner);
     if (!window) {
         error = lastErrorText();
         return nullptr;
@@ -158,10 +157,8 @@ Win32Display::~Win32Display() {
 
 // Only pictures that changed come here: the scripted layer compares.
 void Win32Display::show(const Picture& picture) {
-    if (shown_)
-        *shown_ = picture;
-    else
-        shown_ = std::make_unique<Picture>(picture);
+    if (shown_) *shown_ = picture;
+    else shown_ = std::make_unique<Picture>(picture);
     convertFrame(*shown_, std::span<std::uint32_t>(frame_));
     draw();
 }
@@ -196,8 +193,7 @@ void Win32Display::draw() {
     bufferHeight_ = height;
     buffer_.assign(static_cast<std::size_t>(width) * height, packColor(rgbOf(shown_->borderColor)));
     const Rect picture = letterbox(width, height);
-    scaler_.scale(frame_.data(),
-                  buffer_.data() + static_cast<std::size_t>(picture.y) * width + picture.x,
+    scaler_.scale(frame_.data(), buffer_.data() + static_cast<std::size_t>(picture.y) * width + picture.x,
                   static_cast<std::size_t>(width), picture.w, picture.h);
     if (!notice_.empty())
         drawNotice(buffer_.data(), static_cast<std::size_t>(width), noticeBar(width, height, picture),
@@ -218,9 +214,8 @@ void Win32Display::blit(HDC dc) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(bufferWidth_), static_cast<DWORD>(bufferHeight_),
-                      0, 0, 0, static_cast<UINT>(bufferHeight_), buffer_.data(), &info,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(bufferWidth_), static_cast<DWORD>(bufferHeight_), 0, 0, 0,
+                      static_cast<UINT>(bufferHeight_), buffer_.data(), &info, DIB_RGB_COLORS);
 }
 
 // The back buffer is the picture at the window's size unless a resize has not reached it.

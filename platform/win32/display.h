@@ -21,8 +21,10 @@
 struct Win32DisplaySettings {
     bool fullscreen = false;
     int scale = 0;  // window size in multiples of 640 x 480; 0 picks one for the display
-    std::optional<WindowSize> size;          // remembered inside; taken without a scale if the window fits the work area
-    std::optional<WindowPosition> position;  // remembered frame corner; taken if the window lies wholly in a monitor's work area there
+    std::optional<WindowSize>
+        size;  // remembered inside; taken without a scale if the window fits the work area
+    std::optional<WindowPosition>
+        position;  // remembered frame corner; taken if the window lies wholly in a monitor's work area there
 };
 
 class Win32Display {
@@ -31,8 +33,8 @@ public:
 
     // Opens the window, whose messages go to `procedure` with `owner` as its user data;
     // nullptr, with why, when it cannot be made.
-    static std::unique_ptr<Win32Display> open(const Win32DisplaySettings& settings,
-                                              WNDPROC procedure, void* owner, std::string& error);
+    static std::unique_ptr<Win32Display> open(const Win32DisplaySettings& settings, WNDPROC procedure,
+                                              void* owner, std::string& error);
     Win32Display(const Win32Display&) = delete;
     Win32Display& operator=(const Win32Display&) = delete;
     ~Win32Display();

@@ -55,8 +55,8 @@ XInputPads::XInputPads() {
     if (!library) return;
     using Call = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
     // Through the generic function type, which the compiler takes as a deliberate cast.
-    const auto call = reinterpret_cast<Call>(
-        reinterpret_cast<void (*)()>(GetProcAddress(library, "XInputGetState")));
+    const auto call =
+        reinterpret_cast<Call>(reinterpret_cast<void (*)()>(GetProcAddress(library, "XInputGetState")));
     if (call) getState_ = [call](DWORD slot, XINPUT_STATE& state) { return call(slot, &state); };
 }
 
@@ -110,6 +110,6 @@ void XInputPads::reset() {
 }
 
 int XInputPads::connected() const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
-                                          [](const Slot& slot) { return slot.connected; }));
+    return static_cast<int>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.connected; }));
 }

@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input/gamepad.h"
 #include "platform/contract/platform.h"
+#include "platform/input/gamepad.h"
 
 class XInputPads {
 public:

@@ -13,30 +13,81 @@ struct ScanKey {
     PcKey key;
 };
 constexpr ScanKey SCAN_KEYS[] = {
-    {0x01, PcKey::escape}, {0x02, PcKey::digit1}, {0x03, PcKey::digit2},
-    {0x04, PcKey::digit3}, {0x05, PcKey::digit4}, {0x06, PcKey::digit5},
-    {0x07, PcKey::digit6}, {0x08, PcKey::digit7}, {0x09, PcKey::digit8},
-    {0x0A, PcKey::digit9}, {0x0B, PcKey::digit0}, {0x0C, PcKey::minus},
-    {0x0D, PcKey::equals}, {0x0E, PcKey::backspace}, {0x0F, PcKey::tab},
-    {0x10, PcKey::q}, {0x11, PcKey::w}, {0x12, PcKey::e}, {0x13, PcKey::r}, {0x14, PcKey::t},
-    {0x15, PcKey::y}, {0x16, PcKey::u}, {0x17, PcKey::i}, {0x18, PcKey::o}, {0x19, PcKey::p},
-    {0x1A, PcKey::leftBracket}, {0x1B, PcKey::rightBracket}, {0x1C, PcKey::enter},
-    {0x1E, PcKey::a}, {0x1F, PcKey::s}, {0x20, PcKey::d}, {0x21, PcKey::f}, {0x22, PcKey::g},
-    {0x23, PcKey::h}, {0x24, PcKey::j}, {0x25, PcKey::k}, {0x26, PcKey::l},
-    {0x27, PcKey::semicolon}, {0x28, PcKey::apostrophe}, {0x29, PcKey::grave},
+    {0x01, PcKey::escape},
+    {0x02, PcKey::digit1},
+    {0x03, PcKey::digit2},
+    {0x04, PcKey::digit3},
+    {0x05, PcKey::digit4},
+    {0x06, PcKey::digit5},
+    {0x07, PcKey::digit6},
+    {0x08, PcKey::digit7},
+    {0x09, PcKey::digit8},
+    {0x0A, PcKey::digit9},
+    {0x0B, PcKey::digit0},
+    {0x0C, PcKey::minus},
+    {0x0D, PcKey::equals},
+    {0x0E, PcKey::backspace},
+    {0x0F, PcKey::tab},
+    {0x10, PcKey::q},
+    {0x11, PcKey::w},
+    {0x12, PcKey::e},
+    {0x13, PcKey::r},
+    {0x14, PcKey::t},
+    {0x15, PcKey::y},
+    {0x16, PcKey::u},
+    {0x17, PcKey::i},
+    {0x18, PcKey::o},
+    {0x19, PcKey::p},
+    {0x1A, PcKey::leftBracket},
+    {0x1B, PcKey::rightBracket},
+    {0x1C, PcKey::enter},
+    {0x1E, PcKey::a},
+    {0x1F, PcKey::s},
+    {0x20, PcKey::d},
+    {0x21, PcKey::f},
+    {0x22, PcKey::g},
+    {0x23, PcKey::h},
+    {0x24, PcKey::j},
+    {0x25, PcKey::k},
+    {0x26, PcKey::l},
+    {0x27, PcKey::semicolon},
+    {0x28, PcKey::apostrophe},
+    {0x29, PcKey::grave},
     {0x2B, PcKey::backslash},
-    {0x2C, PcKey::z}, {0x2D, PcKey::x}, {0x2E, PcKey::c}, {0x2F, PcKey::v}, {0x30, PcKey::b},
-    {0x31, PcKey::n}, {0x32, PcKey::m}, {0x33, PcKey::comma}, {0x34, PcKey::period},
-    {0x35, PcKey::slash}, {0x39, PcKey::space},
-    {0x3B, PcKey::f1}, {0x3C, PcKey::f2}, {0x3D, PcKey::f3}, {0x3E, PcKey::f4},
-    {0x3F, PcKey::f5}, {0x40, PcKey::f6}, {0x41, PcKey::f7}, {0x42, PcKey::f8},
-    {0x43, PcKey::f9}, {0x44, PcKey::f10}, {0x57, PcKey::f11}, {0x58, PcKey::f12},
+    {0x2C, PcKey::z},
+    {0x2D, PcKey::x},
+    {0x2E, PcKey::c},
+    {0x2F, PcKey::v},
+    {0x30, PcKey::b},
+    {0x31, PcKey::n},
+    {0x32, PcKey::m},
+    {0x33, PcKey::comma},
+    {0x34, PcKey::period},
+    {0x35, PcKey::slash},
+    {0x39, PcKey::space},
+    {0x3B, PcKey::f1},
+    {0x3C, PcKey::f2},
+    {0x3D, PcKey::f3},
+    {0x3E, PcKey::f4},
+    {0x3F, PcKey::f5},
+    {0x40, PcKey::f6},
+    {0x41, PcKey::f7},
+    {0x42, PcKey::f8},
+    {0x43, PcKey::f9},
+    {0x44, PcKey::f10},
+    {0x57, PcKey::f11},
+    {0x58, PcKey::f12},
     // The grey keys beside the keypad, and the keypad's own Enter.
-    {EXTENDED | 0x1C, PcKey::enter}, {EXTENDED | 0x47, PcKey::home},
-    {EXTENDED | 0x48, PcKey::up}, {EXTENDED | 0x49, PcKey::pageUp},
-    {EXTENDED | 0x4B, PcKey::left}, {EXTENDED | 0x4D, PcKey::right},
-    {EXTENDED | 0x4F, PcKey::end}, {EXTENDED | 0x50, PcKey::down},
-    {EXTENDED | 0x51, PcKey::pageDown}, {EXTENDED | 0x52, PcKey::insert},
+    {EXTENDED | 0x1C, PcKey::enter},
+    {EXTENDED | 0x47, PcKey::home},
+    {EXTENDED | 0x48, PcKey::up},
+    {EXTENDED | 0x49, PcKey::pageUp},
+    {EXTENDED | 0x4B, PcKey::left},
+    {EXTENDED | 0x4D, PcKey::right},
+    {EXTENDED | 0x4F, PcKey::end},
+    {EXTENDED | 0x50, PcKey::down},
+    {EXTENDED | 0x51, PcKey::pageDown},
+    {EXTENDED | 0x52, PcKey::insert},
     {EXTENDED | 0x53, PcKey::del},
 };
 
@@ -48,10 +99,9 @@ struct KeypadKey {
     PcKey cursor;
 };
 constexpr KeypadKey KEYPAD[] = {
-    {0x52, 0, PcKey::insert}, {0x4F, 1, PcKey::end},    {0x50, 2, PcKey::down},
-    {0x51, 3, PcKey::pageDown}, {0x4B, 4, PcKey::left}, {0x4C, 5, PcKey::keypad5},
-    {0x4D, 6, PcKey::right},  {0x47, 7, PcKey::home},   {0x48, 8, PcKey::up},
-    {0x49, 9, PcKey::pageUp}, {0x53, -1, PcKey::del},
+    {0x52, 0, PcKey::insert}, {0x4F, 1, PcKey::end},     {0x50, 2, PcKey::down},  {0x51, 3, PcKey::pageDown},
+    {0x4B, 4, PcKey::left},   {0x4C, 5, PcKey::keypad5}, {0x4D, 6, PcKey::right}, {0x47, 7, PcKey::home},
+    {0x48, 8, PcKey::up},     {0x49, 9, PcKey::pageUp},  {0x53, -1, PcKey::del},
 };
 
 const KeypadKey* keypadKey(int scan) {
@@ -73,14 +123,21 @@ bool isTextKey(PcKey key) { return key <= PcKey::slash || key == PcKey::space; }
 // their own (Alt repeats while held, and must not cut an Alt + keypad code short).
 bool isModifierKey(WPARAM vk) {
     switch (vk) {
-        case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT:
-        case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
-        case VK_MENU: case VK_LMENU: case VK_RMENU:
-        case VK_LWIN: case VK_RWIN:
-        case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-            return true;
-        default:
-            return false;
+        case VK_SHIFT:
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+        case VK_CONTROL:
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+        case VK_MENU:
+        case VK_LMENU:
+        case VK_RMENU:
+        case VK_LWIN:
+        case VK_RWIN:
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL: return true;
+        default: return false;
     }
 }
 
@@ -112,8 +169,8 @@ Pressed pressedKey(const KeyMessage& m) {
     // Pause and Ctrl+Pause (which Windows calls Cancel) are told by their virtual keys alone.
     if (m.wParam == VK_PAUSE || m.wParam == VK_CANCEL) return {PcKey::pause, m.mods, std::nullopt};
     if (m.wParam >= 'A' && m.wParam <= 'Z')
-        return {static_cast<PcKey>(static_cast<int>(PcKey::a) + static_cast<int>(m.wParam - 'A')),
-                m.mods, std::nullopt};
+        return {static_cast<PcKey>(static_cast<int>(PcKey::a) + static_cast<int>(m.wParam - 'A')), m.mods,
+                std::nullopt};
     return {scanKey(scan), m.mods, std::nullopt};
 }
 
@@ -135,8 +192,10 @@ int scanCodeOf(LPARAM lParam) {
 
 void Win32KeyTranslator::translate(const KeyMessage& message, std::vector<WindowAction>& out) {
     switch (message.message) {
-        case WM_KEYDOWN: case WM_SYSKEYDOWN: keyDown(message, out); break;
-        case WM_KEYUP: case WM_SYSKEYUP: keyUp(message, out); break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: keyDown(message, out); break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: keyUp(message, out); break;
         case WM_CHAR: character(message, out); break;
         default: break;  // WM_SYSCHAR: Alt with a key is that key, never a character
     }

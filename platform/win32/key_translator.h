@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input/keymap.h"
 #include "platform/contract/platform.h"
+#include "platform/input/keymap.h"
 #include "platform/input/typing.h"
 
 // One keyboard message as the window procedure receives it, with what goes with it.

@@ -49,9 +49,8 @@ std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::
 std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std::string& error,
                                                std::optional<XInputPads::GetState> padState) {
     std::unique_ptr<Win32Window> host(new Win32Window(std::move(padState)));
-    host->display_ = Win32Display::open(
-        {options.fullscreen, options.scale, options.size, options.position}, procedure, host.get(),
-        error);
+    host->display_ = Win32Display::open({options.fullscreen, options.scale, options.size, options.position},
+                                        procedure, host.get(), error);
     if (!host->display_) return nullptr;
     leaveOwnConsole();
     return host;
@@ -87,8 +86,7 @@ LRESULT Win32Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ENDSESSION:
             if (wParam && input_) input_->closeRequested();
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
+        case WM_ERASEBKGND: return 1;
         case WM_SETCURSOR:
             if (!pointerHiddenAt_ || LOWORD(lParam) != HTCLIENT) break;
             SetCursor(nullptr);
@@ -133,13 +131,16 @@ LRESULT Win32Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // Alt+F4 closes the window, as everywhere on Windows.
             if (wParam == VK_F4) break;
             [[fallthrough]];
-        case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
             // Not passed on: the system would open the window menu for Alt and F10 and sound
             // its own beep for an Alt+key without a menu.
             keyboardMessage(window, message, wParam, lParam);
             return 0;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

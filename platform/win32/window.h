@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window/window_core.h"
-#include "platform/window/window_platform.h"
 #include "platform/win32/bell.h"
 #include "platform/win32/display.h"
 #include "platform/win32/game_pads.h"
 #include "platform/win32/key_translator.h"
+#include "platform/window/window_core.h"
+#include "platform/window/window_platform.h"
 
 class Win32Window final : public WindowHost {
 public:

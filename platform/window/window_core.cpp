@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/host/folders.h"
-#include "platform/images/png.h"
 #include "platform/host/stop_signals.h"
+#include "platform/images/png.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ void toStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", lin
 
 }  // namespace
 
-WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now,
-                       Report report)
+WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now, Report report)
     : HostPlatform(options.streams),
       host_(std::move(host)),
       options_(options),
@@ -139,15 +138,9 @@ void WindowCore::act(const WindowAction& action) {
     const Clock::time_point now = now_();
     showPointer(false);
     switch (action.kind) {
-        case WindowAction::Kind::key:
-            queueKey(action.key, now);
-            break;
-        case WindowAction::Kind::screenshot:
-            saveScreenshot(now);
-            break;
-        case WindowAction::Kind::toggleFullscreen:
-            host_->toggleFullscreen();
-            break;
+        case WindowAction::Kind::key: queueKey(action.key, now); break;
+        case WindowAction::Kind::screenshot: saveScreenshot(now); break;
+        case WindowAction::Kind::toggleFullscreen: host_->toggleFullscreen(); break;
     }
 }
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/gamepad.h"
+#include "platform/contract/platform.h"
 #include "platform/host/host.h"
 #include "platform/host/host_platform.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/key_queue.h"
-#include "platform/contract/platform.h"
-#include "platform/window/window_place.h"
 #include "platform/input/typing.h"
+#include "platform/window/window_place.h"
 #include "platform/window/window_platform.h"
 
 // One game pad as a host knows it (an SDL instance, an XInput user index); any value, one

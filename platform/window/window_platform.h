@@ -14,12 +14,12 @@
 
 struct WindowOptions {
     bool fullscreen = false;
-    int scale = 0;               // window size in multiples of 640 x 480; 0 suits the display
+    int scale = 0;  // window size in multiples of 640 x 480; 0 suits the display
     // Remembered from an earlier run: the size, taken when no scale is asked for and it fits
     // the display, and the place, taken when the window lies wholly on a display there.
     std::optional<WindowSize> size;
     std::optional<WindowPosition> position;
-    std::string shotDir = ".";  // where Print Screen and F12 save
+    std::string shotDir = ".";                 // where Print Screen and F12 save
     ShotShape shots = ShotShape::fourByThree;  // what they save
     StreamFacts streams;
     // VORNHAM_LATENCY: reports on standard error, for every key typed in the window (a

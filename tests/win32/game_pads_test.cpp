@@ -72,36 +72,40 @@ TEST_P(PadPress, GivesTheSharedMappingsKey) {
 }
 
 // The same buttons as the SDL window's pads; the triggers, the right stick and X mean nothing.
-INSTANTIATE_TEST_SUITE_P(XInputPads, PadPress, testing::Values(
-    PressCase{"ASelects", buttons(XINPUT_GAMEPAD_A), {SPACE}},
-    PressCase{"BAnswers", buttons(XINPUT_GAMEPAD_B), {ENTER}},
-    PressCase{"StartAnswers", buttons(XINPUT_GAMEPAD_START), {ENTER}},
-    PressCase{"YOpensTheBriefcase", buttons(XINPUT_GAMEPAD_Y), {BRIEFCASE}},
-    PressCase{"BackEndsTheGame", buttons(XINPUT_GAMEPAD_BACK), {EXIT}},
-    PressCase{"XMeansNothing", buttons(XINPUT_GAMEPAD_X), {}},
-    PressCase{"ShouldersAndThumbsMeanNothing",
-              buttons(XINPUT_GAMEPAD_LEFT_SHOULDER | XINPUT_GAMEPAD_RIGHT_SHOULDER |
-                      XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB), {}},
-    PressCase{"DpadUp", buttons(XINPUT_GAMEPAD_DPAD_UP), {UP}},
-    PressCase{"DpadDown", buttons(XINPUT_GAMEPAD_DPAD_DOWN), {DOWN}},
-    PressCase{"DpadLeft", buttons(XINPUT_GAMEPAD_DPAD_LEFT), {LEFT}},
-    PressCase{"DpadRight", buttons(XINPUT_GAMEPAD_DPAD_RIGHT), {RIGHT}},
-    PressCase{"StickRight", stick(32767, 0), {RIGHT}},
-    PressCase{"StickLeft", stick(-32768, 0), {LEFT}},
-    // XInput counts the stick's up as positive, the screen's down.
-    PressCase{"StickUpIsUp", stick(0, 32767), {UP}},
-    PressCase{"StickDownIsDown", stick(0, -32768), {DOWN}},
-    PressCase{"StickWithinItsDeadZone", stick(12000, -12000), {}},
-    PressCase{"TriggersAndRightStickMeanNothing",
-              [] {
-                  XINPUT_GAMEPAD pad{};
-                  pad.bLeftTrigger = pad.bRightTrigger = 255;
-                  pad.sThumbRX = pad.sThumbRY = 32767;
-                  return pad;
-              }(),
-              {}},
-    PressCase{"TwoButtonsAtOnceInTheMappingsOrder",
-              buttons(XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_DPAD_UP), {UP, SPACE}}), CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    XInputPads, PadPress,
+    testing::Values(PressCase{"ASelects", buttons(XINPUT_GAMEPAD_A), {SPACE}},
+                    PressCase{"BAnswers", buttons(XINPUT_GAMEPAD_B), {ENTER}},
+                    PressCase{"StartAnswers", buttons(XINPUT_GAMEPAD_START), {ENTER}},
+                    PressCase{"YOpensTheBriefcase", buttons(XINPUT_GAMEPAD_Y), {BRIEFCASE}},
+                    PressCase{"BackEndsTheGame", buttons(XINPUT_GAMEPAD_BACK), {EXIT}},
+                    PressCase{"XMeansNothing", buttons(XINPUT_GAMEPAD_X), {}},
+                    PressCase{"ShouldersAndThumbsMeanNothing",
+                              buttons(XINPUT_GAMEPAD_LEFT_SHOULDER | XINPUT_GAMEPAD_RIGHT_SHOULDER |
+                                      XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB),
+                              {}},
+                    PressCase{"DpadUp", buttons(XINPUT_GAMEPAD_DPAD_UP), {UP}},
+                    PressCase{"DpadDown", buttons(XINPUT_GAMEPAD_DPAD_DOWN), {DOWN}},
+                    PressCase{"DpadLeft", buttons(XINPUT_GAMEPAD_DPAD_LEFT), {LEFT}},
+                    PressCase{"DpadRight", buttons(XINPUT_GAMEPAD_DPAD_RIGHT), {RIGHT}},
+                    PressCase{"StickRight", stick(32767, 0), {RIGHT}},
+                    PressCase{"StickLeft", stick(-32768, 0), {LEFT}},
+                    // XInput counts the stick's up as positive, the screen's down.
+                    PressCase{"StickUpIsUp", stick(0, 32767), {UP}},
+                    PressCase{"StickDownIsDown", stick(0, -32768), {DOWN}},
+                    PressCase{"StickWithinItsDeadZone", stick(12000, -12000), {}},
+                    PressCase{"TriggersAndRightStickMeanNothing",
+                              [] {
+    XINPUT_GAMEPAD pad{};
+    pad.bLeftTrigger = pad.bRightTrigger = 255;
+    pad.sThumbRX = pad.sThumbRY = 32767;
+    return pad;
+                              }(),
+                              {}},
+                    PressCase{"TwoButtonsAtOnceInTheMappingsOrder",
+                              buttons(XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_DPAD_UP),
+                              {UP, SPACE}}),
+    CaseName());
 
 TEST(XInputPads, AHeldDirectionRepeatsAndStopsWhenLetGo) {
     StandIn xinput;

@@ -29,8 +29,12 @@ LPARAM keyParam(int scan, bool up, bool repeat) {
 
 // A key pressed, with the character TranslateMessage queued behind it (0: none).
 KeyMessage down(WPARAM vk, int scan, Modifiers mods, wchar_t queued = 0, bool repeat = false) {
-    KeyMessage m{mods.alt ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN), vk,
-                 keyParam(scan, false, repeat), mods, std::nullopt, 0};
+    KeyMessage m{mods.alt ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN),
+                 vk,
+                 keyParam(scan, false, repeat),
+                 mods,
+                 std::nullopt,
+                 0};
     if (queued) {
         m.queuedCharMessage = mods.alt && !mods.ctrl ? WM_SYSCHAR : WM_CHAR;
         m.queuedChar = static_cast<WPARAM>(queued);
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"KeypadUpWithNumLockOff", {down(VK_UP, 0x48, NONE)}, "0/72 "},
         MessageCase{"KeypadFiveWithNumLockOff", {down(VK_CLEAR, 0x4C, NONE)}, "0/76 "},
         MessageCase{"KeypadDigitWithNumLockOnComesAsItsCharacter",
-                    {down(VK_NUMPAD8, 0x48, NONE, L'8'), typed(L'8')}, "56 "},
+                    {down(VK_NUMPAD8, 0x48, NONE, L'8'), typed(L'8')},
+                    "56 "},
         MessageCase{"ShiftKeypadWithNumLockOffIsTheDigit", {down(VK_UP, 0x48, SHIFT)}, "56 "},
         MessageCase{"KeypadEnter", {down(VK_RETURN, EXTENDED | 0x1C, NONE, L'\r'), typed(L'\r')}, "13 "},
         // Controls come from the key; the control character behind it is not a second key.
@@ -117,18 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"CharacterOutsideTheSetIsNothing", {typed(L'\u20AC')}, ""},
         MessageCase{"SurrogateHalvesAreNothing", {typed(0xD83D), typed(0xDE00)}, ""},
         MessageCase{"AltGrTypesItsCharacter",
-                    {down('Q', 0x10, CTRL_ALT, L'@'), typed(L'@', CTRL_ALT)}, "64 "},
+                    {down('Q', 0x10, CTRL_ALT, L'@'), typed(L'@', CTRL_ALT)},
+                    "64 "},
         // The keys the window keeps.
         MessageCase{"F12SavesAShot", {down(VK_F12, 0x58, NONE)}, "[shot]"},
         MessageCase{"HeldF12SavesOneShot",
-                    {down(VK_F12, 0x58, NONE), down(VK_F12, 0x58, NONE, 0, true)}, "[shot]"},
+                    {down(VK_F12, 0x58, NONE), down(VK_F12, 0x58, NONE, 0, true)},
+                    "[shot]"},
         MessageCase{"PrintScreenSavesAShotOnRelease",
                     {down(VK_SNAPSHOT, EXTENDED | 0x37, NONE), up(VK_SNAPSHOT, EXTENDED | 0x37, NONE)},
                     "[shot]"},
         MessageCase{"CtrlPrintScreenIsAKey", {up(VK_SNAPSHOT, EXTENDED | 0x37, CTRL)}, "0/114 "},
         MessageCase{"AltEnterSwitchesFullScreen", {down(VK_RETURN, 0x1C, ALT, L'\r')}, "[full screen]"},
         MessageCase{"AltKeypadEnterSwitchesFullScreen",
-                    {down(VK_RETURN, EXTENDED | 0x1C, ALT)}, "[full screen]"},
+                    {down(VK_RETURN, EXTENDED | 0x1C, ALT)},
+                    "[full screen]"},
         // Alt + keypad codes: delivered on Alt's release, in place of the one Windows composes.
         MessageCase{"AltKeypadCode",
                     {down(VK_MENU, 0x38, ALT), down(VK_NUMPAD6, 0x4D, ALT), down(VK_NUMPAD5, 0x4C, ALT),
@@ -155,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                      up(VK_MENU, 0x38, NONE)},
                     "0/30 5 "},
         MessageCase{"AltReleasedWithoutACodeTypesNothing",
-                    {down(VK_MENU, 0x38, ALT), up(VK_MENU, 0x38, NONE), typed(L'x')}, "120 "}),
+                    {down(VK_MENU, 0x38, ALT), up(VK_MENU, 0x38, NONE), typed(L'x')},
+                    "120 "}),
     CaseName());
 
 TEST(Win32Keys, ScanCodeCarriesTheExtendedBit) {

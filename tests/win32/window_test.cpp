@@ -108,7 +108,8 @@ TEST(Win32Window, APadReadThroughXInputPlaysThroughTheCore) {
     EXPECT_EQ(core.nextKey(Wait::briefly), KeyEvent::character(' '));
     wchar_t title[256] = {};
     GetWindowTextW(handle, title, 256);
-    EXPECT_NE(std::wstring(title).find(L"Pad:"), std::wstring::npos) << "the player is told what the buttons do";
+    EXPECT_NE(std::wstring(title).find(L"Pad:"), std::wstring::npos)
+        << "the player is told what the buttons do";
     held = false;
     EXPECT_EQ(core.nextKey(Wait::briefly), std::nullopt);
 }
