@@ -66,7 +66,7 @@ function(vornham_make_window_stand_ins)
     file(GLOB headers RELATIVE ${header_dir} ${header_dir}/*.h)
     foreach(header ${headers})
       file(WRITE ${VORNHAM_WINDOW_STAND_INS}/${prefix}/${header}
-        "#error \"the headers in ${prefix}/ are the window back end's own: other layers reach the host through platform/platform.h\"\n")
+        "#error \"the headers in ${prefix}/ are the window back end's own: other layers reach the host through platform/contract/platform.h\"\n")
     endforeach()
   endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes platform/font_table.cpp, the 8 x 14 glyphs of code page 437 as the PC's BIOS supplies
+"""Writes platform/contract/font_table.cpp, the 8 x 14 glyphs of code page 437 as the PC's BIOS
+supplies
 them for its 350-line modes. Run by hand; the build only compiles the committed result and no
 script runs the emulator.
 
@@ -194,7 +195,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--fonts", type=Path, default=default_fonts,
                         help=f"directory holding {CHECK_PACKAGE}'s *8x14.psf.gz fonts")
-    parser.add_argument("--output", type=Path, default=root / "platform" / "font_table.cpp")
+    parser.add_argument("--output", type=Path, default=root / "platform" / "contract" / "font_table.cpp")
     args = parser.parse_args()
 
     versions = {name: package_version(name)

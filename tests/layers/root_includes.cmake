@@ -1,5 +1,5 @@
 # Every quoted include in the layers' code names its file from the project root
-# ("platform/keymap.h"). An include written relative to the including file ("keymap.h",
+# ("platform/input/keymap.h"). An include written relative to the including file ("keymap.h",
 # "../platform/keymap.h") is found beside the source before any include path, so it would
 # pass a layer's boundaries unchecked.
 # cmake -DROOT=folder -DFOLDERS="app;game;..." -P root_includes.cmake
