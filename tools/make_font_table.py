@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes platform/contract/font_table.cpp, the 8 x 14 glyphs of code page 437 as the PC's BIOS
-supplies
-them for its 350-line modes. Run by hand; the build only compiles the committed result and no
+supplies them for its 350-line modes. Run by hand; the build only compiles the committed result and no
 script runs the emulator.
 
     python3 tools/make_font_table.py [--fonts DIR] [--output FILE]
