@@ -4,8 +4,9 @@
 # vornham_read_changelog(FILE MAINTAINER <releases_xml_var> <debian_changelog_var>)
 #   Each entry headed "## [VERSION] - YYYY-MM-DD" becomes a <release> (newest first, as in
 #   the file) whose description lists its bullets, and a Debian changelog entry whose lines
-#   are the bullets' lines as written ("- " becomes "  * "). An "## [Unreleased]" entry and
-#   the "### Added" and similar headings are skipped. A changelog with no release is a fault.
+#   are the bullets' lines as written ("- " becomes "  * "). An "## [Unreleased]" entry, which
+#   may only come first, and the "### Added" and similar headings are skipped. A changelog
+#   with no release, or with an unreleased entry below a release, is a fault.
 
 function(vornham_xml_text text out)
   string(REPLACE "&" "&amp;" text "${text}")
@@ -59,8 +60,11 @@ function(vornham_read_changelog file maintainer releases_out debian_out)
       if(line MATCHES "^## \\[([0-9][^]]*)\\] - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
         set(version "${CMAKE_MATCH_1}")
         set(date "${CMAKE_MATCH_2}")
-      elseif(NOT line MATCHES "^## \\[Unreleased\\]")
+      elseif(NOT line MATCHES "^## \\[Unreleased\\]$")
         message(FATAL_ERROR "${file}: an entry's heading is not \"## [VERSION] - YYYY-MM-DD\": ${line}")
+      elseif(NOT releases STREQUAL "")
+        # What is not out yet is newer than every release.
+        message(FATAL_ERROR "${file}: the unreleased entry stands below a release")
       endif()
     elseif(version STREQUAL "")
       # The file's own introduction, or an unreleased entry.

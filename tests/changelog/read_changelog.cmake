@@ -1,9 +1,12 @@
 # The reading of CHANGELOG.md (cmake/changelog.cmake) on small changelogs of its own, run as
 # cmake -DSOURCE=<tree> -DWORK=<folder> -DCASE=<case> -P read_changelog.cmake.
-#   entries:     an unreleased entry is skipped; two releases come out newest first, in the
-#                metainfo with their bullets joined and escaped, in the Debian changelog line
-#                for line, with the day of the week of their dates.
-#   bad-heading: a heading that is neither a release nor "Unreleased" stops the configure.
+#   entries:         an unreleased entry, with its headings and bullets, is skipped; two
+#                    releases come out newest first, in the metainfo with their bullets
+#                    joined and escaped, in the Debian changelog line for line, with the day
+#                    of the week of their dates.
+#   bad-heading:     a heading (-DHEADING=) that is neither a release nor "Unreleased"
+#                    stops the configure.
+#   late-unreleased: an unreleased entry below a release stops the configure.
 include(${SOURCE}/cmake/changelog.cmake)
 file(MAKE_DIRECTORY ${WORK})
 
@@ -21,7 +24,18 @@ An introduction; with a semicolon, and - a dash.
 
 ## [Unreleased]
 
-- Not out yet.
+### Added
+
+- Not out yet, on
+  two lines.
+
+### Changed
+
+- Not out either.
+
+### Fixed
+
+- Nor this.
 
 ## [1.1.0] - 2027-03-01
 
@@ -68,7 +82,10 @@ vornham (1.0.0) unstable; urgency=medium
  -- A <a@b.invalid>  Fri, 25 Dec 2026 00:00:00 +0000
 ]])
 elseif(CASE STREQUAL "bad-heading")
-  file(WRITE ${WORK}/CHANGELOG.md "# Changelog\n\n## 1.0.0 (2026-12-25)\n\n- The first.\n")
+  file(WRITE ${WORK}/CHANGELOG.md "# Changelog\n\n${HEADING}\n\n- The first.\n\n## [1.0.0] - 2026-12-25\n\n- One.\n")
+  vornham_read_changelog(${WORK}/CHANGELOG.md "A <a@b.invalid>" releases debian)
+elseif(CASE STREQUAL "late-unreleased")
+  file(WRITE ${WORK}/CHANGELOG.md "# Changelog\n\n## [1.0.0] - 2026-12-25\n\n- The first.\n\n## [Unreleased]\n\n- Later.\n")
   vornham_read_changelog(${WORK}/CHANGELOG.md "A <a@b.invalid>" releases debian)
 else()
   message(FATAL_ERROR "no case ${CASE}")

@@ -18,6 +18,8 @@ export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const WEB_DIR = resolve(process.env.VORNHAM_WEB_DIR ?? join(ROOT, 'build-web/site'));
 export const BINARY = process.env.VORNHAM_BINARY ?? join(ROOT, 'build/vornham');
 export const CLOCK = '12:00:00.00';
+// The one version, as project() in CMakeLists.txt gives it.
+export const VERSION = readFileSync(join(ROOT, 'CMakeLists.txt'), 'utf8').match(/^project\(vornham VERSION ([^ )]+)/m)[1];
 export const WIDTH = 640;
 export const HEIGHT = 350;
 

@@ -2,12 +2,13 @@
 // desktop windows, with touch and without: no horizontal scroll, every control wholly on the
 // screen, at least 44 CSS px and clear of the others and of the picture, the picture at 4:3
 // and as large as the controls leave room for, and every message on one line, while playing
-// and at the end of the run. And full screen, the browser's or, where it has none, the page
+// and at the end of the run, with the line under the bar naming the version of project(). And
+// full screen, the browser's or, where it has none, the page
 // on what the browser shows of it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { openGame, pageAddress, servedToChromium } from './harness.mjs';
+import { openGame, pageAddress, servedToChromium, VERSION } from './harness.mjs';
 
 const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PHONES = [[320, 480], [320, 568], [360, 740], [375, 667], [390, 844], [412, 915]];
@@ -31,7 +32,7 @@ const SLACK = 20;
 const lab = servedToChromium();
 
 // What is on the page, in CSS px: the viewport, how far it scrolls, every control shown, the
-// status and the picture with its fit.
+// status, the version's line and the picture with its fit.
 function survey(page) {
   return page.evaluate(() => {
     const boxOf = (element) => {
@@ -45,11 +46,13 @@ function survey(page) {
       cut: button.scrollWidth > button.clientWidth || button.scrollHeight > button.clientHeight,
     }));
     const status = document.getElementById('status');
+    const version = document.getElementById('version');
     return {
       viewport: { width: innerWidth, height: innerHeight },
       scrolls: document.documentElement.scrollWidth > innerWidth || document.body.scrollWidth > document.body.clientWidth,
       controls,
       status: { text: status.textContent, box: boxOf(status), cut: status.scrollWidth > status.clientWidth },
+      version: { text: version.textContent, box: boxOf(version), cut: version.scrollWidth > version.clientWidth },
       picture: boxOf(document.getElementById('view')),
       stage: boxOf(document.getElementById('stage')),
       fit: window.vornham.fit(),
@@ -79,7 +82,9 @@ function slack(s) {
   return picture.y - top + bottom - (picture.y + picture.height);
 }
 
-function assertFits(s, label) {
+// Where the page fills what the browser shows (`pageFull`), the bar keeps only its full-screen
+// button and the version's line is put away with the rest.
+function assertFits(s, label, { pageFull = false } = {}) {
   assert.equal(s.scrolls, false, `${label}: the page scrolls sideways`);
   for (const control of s.controls) {
     const what = `${label}: ${control.name} at ${JSON.stringify(control.box)}`;
@@ -99,6 +104,13 @@ function assertFits(s, label) {
   assert.ok(inside(s.status.box, s.viewport), `${label}: the status leaves the screen`);
   assert.equal(s.status.cut, false, `${label}: "${s.status.text}" does not fit its line`);
   assert.ok(s.status.box.height <= 30, `${label}: "${s.status.text}" takes ${s.status.box.height} px`);
+  if (pageFull) return;
+  const { version } = s;
+  assert.equal(version.text, `vornham ${VERSION}`, `${label}: the version's line`);
+  assert.ok(version.box.height > 0 && inside(version.box, s.viewport), `${label}: the version's line at ${JSON.stringify(version.box)} is not on the screen`);
+  assert.equal(version.cut, false, `${label}: the version's line does not fit`);
+  for (const box of [s.picture, s.status.box, ...s.controls.map((c) => c.box)])
+    assert.ok(!overlap(version.box, box), `${label}: the version's line covers something at ${JSON.stringify(box)}`);
 }
 
 for (const screen of SCREENS) {
@@ -168,9 +180,9 @@ for (const [name, viewport] of [['upright', { width: 390, height: 844 }], ['side
       return { body: { x, y, width, height }, visual: { x: visualViewport.offsetLeft, y: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height } };
     });
     assert.deepEqual(full.body, full.visual);
-    for (const selector of ['#copy-link', '#save-shot', '#status']) assert.equal(await page.isVisible(selector), false, selector);
+    for (const selector of ['#copy-link', '#save-shot', '#status', '#version']) assert.equal(await page.isVisible(selector), false, selector);
     const shown = await survey(page);
-    assertFits(shown, `${name}, the page full`);
+    assertFits(shown, `${name}, the page full`, { pageFull: true });
     assert.ok(shown.picture.width >= before.picture.width, 'the picture did not grow');
     // The button brings the bar back.
     await page.tap('#full-screen');

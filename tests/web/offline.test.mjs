@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  WEB_DIR, canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
+  VERSION, WEB_DIR, canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
   waitUntilIdle,
 } from './harness.mjs';
 
@@ -65,7 +65,7 @@ async function firstFrame(page) {
   await waitUntilIdle(page);
 }
 
-test('the manifest names the game, shows it full screen and gives icons that load', async () => {
+test('the manifest names the game and the version of project(), shows it full screen and gives icons that load', async () => {
   const site = await serveBuild(folder);
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -75,6 +75,7 @@ test('the manifest names the game, shows it full screen and gives icons that loa
     return (await fetch(link.href)).json();
   });
   assert.equal(manifest.name, 'vornham');
+  assert.equal(manifest.version, VERSION);
   assert.equal(manifest.display, 'fullscreen');
   assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['64x64', '128x128', '256x256']);
   for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
