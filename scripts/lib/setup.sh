@@ -36,9 +36,12 @@ ensure_packages() {
         return 1
     fi
     echo "Installing $missing" >&2
-    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing >/dev/null; then
-        apt-get update -q >/dev/null
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing >/dev/null
+    # Another apt (an unattended upgrade, a second test run) may hold the lock for a while:
+    # wait for it rather than fail.
+    local apt=(apt-get -o DPkg::Lock::Timeout=900)
+    if ! DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q $missing >/dev/null; then
+        "${apt[@]}" update -q >/dev/null
+        DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q $missing >/dev/null
     fi
 }
 
