@@ -192,6 +192,16 @@ protected:
     };
     std::unique_ptr<WindowCore> core_;
     FakeHost* host_ = nullptr;
+    NarrationLink link_;  // what the program would hand the window for its speech
+
+    // A window with a link for its speech, speaking from the start or not.
+    NarrationLink& openSpeaking(bool speak) {
+        WindowOptions options;
+        options.speech = &link_;
+        options.speak = speak;
+        open(options);
+        return link_;
+    }
 };
 
 }  // namespace
@@ -482,10 +492,7 @@ void tell(NarrationLink& link, std::string text, bool interrupts) {
 }  // namespace
 
 TEST_F(WindowCoreTest, SpeechIsOffUntilF2AndNeverOpensTheVoiceBefore) {
-    NarrationLink link;
-    WindowOptions options;
-    options.speech = &link;
-    open(options);
+    NarrationLink& link = openSpeaking(false);
     tell(link, "Unheard.", true);
     EXPECT_EQ(voice_.opened, 0);
     host().at(milliseconds(0), doing(WindowAction::Kind::toggleSpeech));
@@ -502,22 +509,15 @@ TEST_F(WindowCoreTest, SpeechIsOffUntilF2AndNeverOpensTheVoiceBefore) {
 }
 
 TEST_F(WindowCoreTest, SpeakingFromTheStartSaysNoConfirmation) {
-    NarrationLink link;
-    WindowOptions options;
-    options.speech = &link;
-    options.speak = true;
-    open(options);
+    NarrationLink& link = openSpeaking(true);
     tell(link, "The intro.", true);
     EXPECT_EQ(voice_.said, (std::vector<std::string>{"!The intro."}));
 }
 
 TEST_F(WindowCoreTest, F3AsksTheNarrationForTheWholeScreenWhetherSpeechIsOnOrNot) {
-    NarrationLink link;
+    NarrationLink& link = openSpeaking(false);
     int asked = 0;
     link.describeScreen = [&] { ++asked; };
-    WindowOptions options;
-    options.speech = &link;
-    open(options);
     host().at(milliseconds(0), doing(WindowAction::Kind::repeatScreen));
     EXPECT_EQ(drain(), std::vector<KeyEvent>{});
     EXPECT_EQ(asked, 1);
@@ -536,11 +536,7 @@ TEST_F(WindowCoreTest, WithoutAVoiceOrOnceItFailsOneLineSaysSoAndNothingElseChan
     for (const auto& c : cases) {
         reported_.clear();
         voice_ = {c.service, c.refuses, 0, {}};
-        NarrationLink link;
-        WindowOptions options;
-        options.speech = &link;
-        options.speak = true;
-        open(options);
+        NarrationLink& link = openSpeaking(true);
         tell(link, "The intro.", true);
         for (int i = 0; i < 3; ++i) {
             host().at(milliseconds(0), doing(WindowAction::Kind::toggleSpeech));
@@ -555,10 +551,7 @@ TEST_F(WindowCoreTest, WithoutAVoiceOrOnceItFailsOneLineSaysSoAndNothingElseChan
 }
 
 TEST_F(WindowCoreTest, TheSinkIsTakenOutOfTheLinkAsTheWindowCloses) {
-    NarrationLink link;
-    WindowOptions options;
-    options.speech = &link;
-    open(options);
+    const NarrationLink& link = openSpeaking(false);
     EXPECT_NE(link.sink, nullptr);
     core_.reset();
     EXPECT_EQ(link.sink, nullptr);
