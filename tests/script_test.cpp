@@ -250,6 +250,7 @@ TEST(CommandLine, WindowOptionsAreRefusedWithHeadlessWhereverTheyStand) {
         {{"--headless", "--scale", "2"}, "--scale"},
         {{"--scale=2", "--headless"}, "--scale"},
         {{"--fullscreen", "--headless"}, "--fullscreen"},
+        {{"--headless", "--speak"}, "--speak"},
         {{"--headless", "--shot-dir", "/tmp"}, "--shot-dir"},
         {{"--headless", "--keys", "x", "--shot-dir=/tmp"}, "--shot-dir"},
     };
@@ -260,10 +261,12 @@ TEST(CommandLine, WindowOptionsAreRefusedWithHeadlessWhereverTheyStand) {
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     }
     // Without --headless they are taken.
-    ParsedOptions window = parseOptions({"--scale", "2", "--fullscreen", "--shot-dir", "/tmp"});
+    ParsedOptions window = parseOptions({"--scale", "2", "--fullscreen", "--shot-dir", "/tmp", "--speak"});
     EXPECT_EQ(window.error, "");
     EXPECT_EQ(window.options.scale, 2);
     EXPECT_TRUE(window.options.fullscreen);
+    EXPECT_TRUE(window.options.speak);
+    EXPECT_FALSE(parseOptions({}).options.speak);
 }
 
 TEST(CommandLine, AnOptionWithAValueIsGivenOnceOnly) {

@@ -32,14 +32,17 @@ TEST(SettingsText, ReadsEverySettingAndSkipsCommentsAndBlankLines) {
         "  window-position=-40,  25  \r\n"
         "fullscreen = yes\n"
         "shot-dir =  /home/me/My Pictures \n"
-        "shots = raw\n");
+        "shots = raw\n"
+        "speech = on\n");
     EXPECT_EQ(p.error, "");
     EXPECT_EQ(p.settings.size, (WindowSize{1280, 960}));
     EXPECT_EQ(p.settings.position, (WindowPosition{-40, 25}));
     EXPECT_EQ(p.settings.fullscreen, true);
     EXPECT_EQ(p.settings.shotDir, "/home/me/My Pictures");
     EXPECT_EQ(p.settings.shots, ShotShape::raw);
+    EXPECT_EQ(p.settings.speech, true);
     EXPECT_EQ(parseSettings("shots = 4:3\n").settings.shots, ShotShape::fourByThree);
+    EXPECT_EQ(parseSettings("speech = off\n").settings.speech, false);
     // An empty file, or one of comments, gives nothing at all.
     for (const char* empty : {"", "\n\n", "# only\n   # comments"}) {
         ParsedSettings e = parseSettings(empty);
@@ -65,6 +68,9 @@ TEST(SettingsText, AMalformedLineIsNamedAndNothingIsTakenFromTheFile) {
         {"shots = square\n", "line 1: shots must be 4:3 or raw"},
         {"shots =\n", "line 1: shots must be 4:3 or raw"},
         {"shots = raw\nshots = 4:3\n", "line 2: shots is given twice"},
+        {"speech = yes\n", "line 1: speech must be on or off"},
+        {"speech =\n", "line 1: speech must be on or off"},
+        {"speech = on\nspeech = off\n", "line 2: speech is given twice"},
         {"colour = blue\n", "line 1: "},
         {"fullscreen = yes\nnonsense", "line 2: "},
         {"=\n", "line 1: "},
@@ -80,11 +86,13 @@ TEST(SettingsText, AMalformedLineIsNamedAndNothingIsTakenFromTheFile) {
 TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     const WindowSettings cases[] = {
         {},
-        {WindowSize{640, 480}, std::nullopt, std::nullopt, std::nullopt, {}},
-        {WindowSize{1, 32767}, WindowPosition{-32768, 32767}, false, "/tmp", {}},
-        {std::nullopt, WindowPosition{0, 0}, true, "/a folder/with = signs", {}},
-        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, ShotShape::raw},
-        {WindowSize{933, 700}, std::nullopt, std::nullopt, "/tmp", ShotShape::fourByThree},
+        {WindowSize{640, 480}, std::nullopt, std::nullopt, std::nullopt, {}, {}},
+        {WindowSize{1, 32767}, WindowPosition{-32768, 32767}, false, "/tmp", {}, {}},
+        {std::nullopt, WindowPosition{0, 0}, true, "/a folder/with = signs", {}, {}},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, ShotShape::raw, {}},
+        {WindowSize{933, 700}, std::nullopt, std::nullopt, "/tmp", ShotShape::fourByThree, {}},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true},
+        {WindowSize{640, 480}, std::nullopt, true, std::nullopt, ShotShape::raw, false},
     };
     for (const WindowSettings& s : cases) {
         ParsedSettings p = parseSettings(formatSettings(s));
@@ -161,8 +169,8 @@ TEST(SettingsText, AByteOrderMarkAtTheStartIsSkipped) {
 
 TEST(SettingsText, AnUpdateChangesTheLinesOfWhatChangedAndKeepsEveryOtherLine) {
     const WindowSize small{640, 480}, large{1024, 768};
-    const WindowSettings largeWithShots{large, std::nullopt, std::nullopt, "/pics", {}};
-    const WindowSettings smallWithShots{small, std::nullopt, false, "/p", {}};
+    const WindowSettings largeWithShots{large, std::nullopt, std::nullopt, "/pics", {}, {}};
+    const WindowSettings smallWithShots{small, std::nullopt, false, "/p", {}, {}};
     const struct {
         const char* name;
         std::string before;
@@ -174,44 +182,49 @@ TEST(SettingsText, AnUpdateChangesTheLinesOfWhatChangedAndKeepsEveryOtherLine) {
          "# my window\nwindow-size = 1024x768\n\n  # where shots go\nshot-dir = /pics\n"},
         {"CRLF kept, and given to a setting added at the end",
          "# mine\r\nwindow-size = 640x480\r\n",
-         {small, {}, true, {}, {}},
+         {small, {}, true, {}, {}, {}},
          "# mine\r\nwindow-size = 640x480\r\nfullscreen = yes\r\n"},
         {"a line rewritten keeps its own ending",
          "fullscreen = no\r\nwindow-size = 640x480\n",
-         {small, {}, true, {}, {}},
+         {small, {}, true, {}, {}, {}},
          "fullscreen = yes\r\nwindow-size = 640x480\n"},
         {"an unchanged setting stays as the player wrote it",
          "window-size=0640x480   \n\tfullscreen = no\n",
-         {small, {}, true, {}, {}},
+         {small, {}, true, {}, {}, {}},
          "window-size=0640x480   \nfullscreen = yes\n"},
         {"the player's order is kept", "shot-dir = /p\nfullscreen = no\nwindow-size = 1x1\n", smallWithShots,
          "shot-dir = /p\nfullscreen = no\nwindow-size = 640x480\n"},
         {"the shape of shots stays as the player wrote it",
          "shots  =  raw\n",
-         {small, {}, {}, {}, ShotShape::raw},
+         {small, {}, {}, {}, ShotShape::raw, {}},
          "shots  =  raw\nwindow-size = 640x480\n"},
         {"a setting no longer given is taken out",
          "window-size = 640x480\nwindow-position = 5,6\n# end\n",
-         {small, {}, {}, {}, {}},
+         {small, {}, {}, {}, {}, {}},
          "window-size = 640x480\n# end\n"},
         {"a last line without a break gets one before a line added",
          "fullscreen = no",
-         {small, {}, true, {}, {}},
+         {small, {}, true, {}, {}, {}},
          "fullscreen = yes\nwindow-size = 640x480\n"},
         {"a byte-order mark stays",
          "\xEF\xBB\xBF"
          "fullscreen = no\r\n",
-         {{}, {}, true, {}, {}},
+         {{}, {}, true, {}, {}, {}},
          "\xEF\xBB\xBF"
          "fullscreen = yes\r\n"},
         {"a file of comments gets the settings after them",
          "# only comments\n",
-         {small, WindowPosition{-5, 7}, {}, {}, {}},
+         {small, WindowPosition{-5, 7}, {}, {}, {}, {}},
          "# only comments\nwindow-size = 640x480\nwindow-position = -5,7\n"},
+        {"speech said by the player stays, a change in its place",
+         "speech = on\nfullscreen = no\n",
+         {{}, {}, true, {}, {}, true},
+         "speech = on\nfullscreen = yes\n"},
+        {"speech turned off", "speech = on\n", {{}, {}, {}, {}, {}, false}, "speech = off\n"},
         {"an empty file is written as a new one",
          "",
-         {small, {}, {}, {}, {}},
-         formatSettings({small, {}, {}, {}, {}})},
+         {small, {}, {}, {}, {}, {}},
+         formatSettings({small, {}, {}, {}, {}, {}})},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(parseSettings(c.before).error, "") << c.name;
@@ -267,7 +280,7 @@ TEST(SettingsFile, IsMadeWhenFirstSavedAndReadBack) {
     LoadedSettings first = loadSettings(path);
     EXPECT_EQ(first.error, "");
     EXPECT_EQ(first.settings, WindowSettings{});
-    WindowSettings s{WindowSize{1280, 960}, WindowPosition{10, 20}, true, dir.string(), {}};
+    WindowSettings s{WindowSize{1280, 960}, WindowPosition{10, 20}, true, dir.string(), {}, {}};
     EXPECT_EQ(saveSettings(path, s), "");
     LoadedSettings again = loadSettings(path);
     EXPECT_EQ(again.error, "");
@@ -307,7 +320,7 @@ TEST(SettingsFile, AFileThatCannotBeTakenGivesOneLineAndTheDefaults) {
 }
 
 TEST(SettingsFile, WhatIsNotARegularFileIsNeitherReadNorWaitedOnNorReplaced) {
-    const WindowSettings s{WindowSize{800, 600}, std::nullopt, true, std::nullopt, {}};
+    const WindowSettings s{WindowSize{800, 600}, std::nullopt, true, std::nullopt, {}, {}};
     for (const NotRegularFile& thing : notRegularFiles()) {
         TempFolder folder;
         const fs::path path = folder / "settings";
@@ -331,7 +344,7 @@ TEST(SettingsFile, AnUpdateKeepsThePlayersCommentsAndLineEndings) {
     const fs::path path = folder / "settings";
     writeFile(path, "\xEF\xBB\xBF# set by hand\r\nwindow-size = 800x600\r\n\r\n# big\r\nfullscreen = no\r\n");
     EXPECT_EQ(saveSettings(path.string(),
-                           {WindowSize{800, 600}, WindowPosition{3, 4}, true, std::nullopt, {}}),
+                           {WindowSize{800, 600}, WindowPosition{3, 4}, true, std::nullopt, {}, {}}),
               "");
     EXPECT_EQ(fileText(path),
               "\xEF\xBB\xBF# set by hand\r\nwindow-size = 800x600\r\n\r\n# big\r\nfullscreen = yes\r\n"
@@ -346,7 +359,7 @@ TEST(SettingsFile, AFileMadeReadOnlyIsLeftAsItIs) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const fs::perms before = fs::status(path).permissions();
-    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, true, std::nullopt, {}}),
+    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, true, std::nullopt, {}, {}}),
               path.string() + " is read-only");
     EXPECT_EQ(fileText(path), text);
     EXPECT_EQ(fs::status(path).permissions(), before);
@@ -358,7 +371,7 @@ TEST(SettingsFile, AFileBrokenSinceItWasReadIsLeftAsItIs) {
     const fs::path path = folder / "settings";
     const std::string text = "window-size = 800x600\nfullscreen = sometimes\n";
     writeFile(path, text);
-    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, true, std::nullopt, {}}),
+    EXPECT_EQ(saveSettings(path.string(), {WindowSize{1024, 768}, std::nullopt, true, std::nullopt, {}, {}}),
               path.string() + ": line 2: fullscreen must be yes or no");
     EXPECT_EQ(fileText(path), text);
 }
@@ -370,7 +383,7 @@ TEST(SettingsFile, TheLeftoverOfAWriteThatWasKilledIsRemovedAtTheNextSave) {
     // What a run killed between writing the new file beside the old and renaming it leaves.
     writeFile(folder / "settings.vornham-partial-a1B2c3", "window-size = 1024x");
     EXPECT_EQ(saveSettings(path.string(),
-                           {WindowSize{1024, 768}, std::nullopt, std::nullopt, std::nullopt, {}}),
+                           {WindowSize{1024, 768}, std::nullopt, std::nullopt, std::nullopt, {}, {}}),
               "");
     EXPECT_EQ(fileText(path), "window-size = 1024x768\n");
     EXPECT_EQ(folder.files(), std::vector<std::string>{"settings"});
@@ -389,7 +402,8 @@ TEST(SettingsFile, IsWrittenThroughALinkToItsTargetWithItsModeKept) {
                                  fs::perms::owner_read | fs::perms::owner_write}) {
         fs::permissions(target, mode);
         for (const WindowSize size : {WindowSize{1024, 768}, WindowSize{800, 600}}) {
-            EXPECT_EQ(saveSettings(link.string(), {size, std::nullopt, std::nullopt, std::nullopt, {}}), "");
+            EXPECT_EQ(saveSettings(link.string(), {size, std::nullopt, std::nullopt, std::nullopt, {}, {}}),
+                      "");
             EXPECT_TRUE(fs::is_symlink(link));
             EXPECT_EQ(fileText(target), "# kept in my dotfiles\nwindow-size = " + std::to_string(size.width) +
                                             "x" + std::to_string(size.height) + "\n");
@@ -403,7 +417,7 @@ TEST(SettingsFile, IsWrittenThroughALinkToItsTargetWithItsModeKept) {
 #endif
 
 TEST(SettingsAndOptions, TheCommandLineWinsOverTheFile) {
-    const WindowSettings file{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures", {}};
+    const WindowSettings file{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures", {}, {}};
     auto with = [&](const std::vector<std::string>& args) {
         ParsedOptions parsed = parseOptions(args);
         EXPECT_EQ(parsed.error, "");
@@ -412,11 +426,26 @@ TEST(SettingsAndOptions, TheCommandLineWinsOverTheFile) {
     EXPECT_EQ(with({}), file);
     EXPECT_EQ(with({"--fullscreen"}).fullscreen, true);
     EXPECT_EQ(with({"--shot-dir", "/tmp"}).shotDir, "/tmp");
+    EXPECT_EQ(with({}).speech, std::nullopt);
+    EXPECT_EQ(with({"--speak"}).speech, true);
     const WindowSettings scaled = with({"--scale", "2"});
     EXPECT_EQ(scaled.size, std::nullopt);
     EXPECT_EQ(scaled.position, file.position);
     // Nothing remembered: only what the command line says.
     EXPECT_EQ(windowSettingsFor(parseOptions({}).options, {}), WindowSettings{});
+}
+
+// Speech is the player's to write in the file: a window run keeps the line as it stands, and
+// --speak for one run is not remembered.
+TEST(SettingsAndOptions, SpeechIsKeptAsTheFileSaysAndSpeakIsNotRemembered) {
+    const WindowPlace closed{WindowSize{933, 700}, std::nullopt, false};
+    for (const std::optional<bool> speech :
+         {std::optional<bool>(), std::optional(true), std::optional(false)}) {
+        WindowSettings before;
+        before.speech = speech;
+        EXPECT_EQ(settingsToRemember(before, parseOptions({"--speak"}).options, closed).speech, speech);
+        EXPECT_EQ(windowSettingsFor(parseOptions({}).options, before).speech, speech);
+    }
 }
 
 TEST(SettingsAndOptions, TheShapeOfShotsIsKeptAsTheFileSaysAndReachesTheWindow) {
@@ -428,10 +457,10 @@ TEST(SettingsAndOptions, TheShapeOfShotsIsKeptAsTheFileSaysAndReachesTheWindow) 
 }
 
 TEST(SettingsAndOptions, WhatIsRememberedIsWhereTheWindowStoodAndTheFolderGiven) {
-    const WindowSettings before{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures", {}};
+    const WindowSettings before{WindowSize{800, 600}, WindowPosition{10, 20}, false, "/pictures", {}, {}};
     const WindowPlace closed{WindowSize{1000, 750}, WindowPosition{5, 6}, true};
     const WindowSettings kept = settingsToRemember(before, parseOptions({}).options, closed);
-    EXPECT_EQ(kept, (WindowSettings{WindowSize{1000, 750}, WindowPosition{5, 6}, true, "/pictures", {}}));
+    EXPECT_EQ(kept, (WindowSettings{WindowSize{1000, 750}, WindowPosition{5, 6}, true, "/pictures", {}, {}}));
     // A relative --shot-dir is remembered as the folder it names from here.
     const WindowSettings given =
         settingsToRemember(before, parseOptions({"--shot-dir", "."}).options, closed);

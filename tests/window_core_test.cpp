@@ -141,7 +141,7 @@ protected:
         auto host = std::make_unique<FakeHost>();
         host_ = host.get();
         core_ = std::make_unique<WindowCore>(
-            std::move(host), options, [this] { return host_->now; },
+            std::move(host), options, openSpeech_, [this] { return host_->now; },
             [this](const std::string& line) { reported_.push_back(line); });
     }
 
@@ -155,10 +155,53 @@ protected:
         return keys;
     }
 
+    // The host's voice: what it was asked to say ("!" before an interrupting text), and
+    // whether there is a service to open, and whether it takes what it is given.
+    struct Voice {
+        bool service = true;
+        bool refuses = false;
+        int opened = 0;
+        std::vector<std::string> said;
+    };
+    class FakeSpeech final : public Speech {
+    public:
+        explicit FakeSpeech(Voice& voice) : voice_(voice) {}
+        bool say(const std::string& text, bool interrupt, std::string& error) override {
+            if (voice_.refuses) {
+                error = "the voice broke";
+                return false;
+            }
+            voice_.said.push_back((interrupt ? "!" : "") + text);
+            return true;
+        }
+
+    private:
+        Voice& voice_;
+    };
+
     TempFolder shots_;
     std::vector<std::string> reported_;
+    Voice voice_;
+    OpenSpeech openSpeech_ = [this](std::string& error) -> std::unique_ptr<Speech> {
+        ++voice_.opened;
+        if (!voice_.service) {
+            error = "no service here";
+            return nullptr;
+        }
+        return std::make_unique<FakeSpeech>(voice_);
+    };
     std::unique_ptr<WindowCore> core_;
     FakeHost* host_ = nullptr;
+    NarrationLink link_;  // what the program would hand the window for its speech
+
+    // A window with a link for its speech, speaking from the start or not.
+    NarrationLink& openSpeaking(bool speak) {
+        WindowOptions options;
+        options.speech = &link_;
+        options.speak = speak;
+        open(options);
+        return link_;
+    }
 };
 
 }  // namespace
@@ -339,7 +382,7 @@ TEST_F(WindowCoreTest, ThePointerHidesForKeysAndFullScreenAndComesBackWhenTheMou
     auto host = std::make_unique<FakeHost>();
     host->where.fullscreen = true;
     FakeHost& full = *host;
-    const WindowCore core(std::move(host), {}, [&full] { return full.now; });
+    const WindowCore core(std::move(host), {}, {}, [&full] { return full.now; });
     EXPECT_EQ(full.pointer, (std::vector<bool>{false}));
 }
 
@@ -434,4 +477,82 @@ TEST_F(WindowCoreTest, TheStreamsAreThoseItWasOpenedWith) {
     open(options);
     EXPECT_TRUE(core().streams().inputRedirected);
     EXPECT_FALSE(core().streams().outputRedirected);
+}
+
+// ---- Speech -----------------------------------------------------------------------------
+
+namespace {
+
+// What the window was told to say, through the link the program hands the narration.
+void tell(NarrationLink& link, std::string text, bool interrupts) {
+    ASSERT_NE(link.sink, nullptr);
+    link.sink->say({std::move(text), interrupts});
+}
+
+}  // namespace
+
+TEST_F(WindowCoreTest, SpeechIsOffUntilF2AndNeverOpensTheVoiceBefore) {
+    NarrationLink& link = openSpeaking(false);
+    tell(link, "Unheard.", true);
+    EXPECT_EQ(voice_.opened, 0);
+    host().at(milliseconds(0), doing(WindowAction::Kind::toggleSpeech));
+    drain();
+    tell(link, "In the room.", true);
+    tell(link, "Ahead: north wall in 9 cells.", false);
+    host().at(milliseconds(0), doing(WindowAction::Kind::toggleSpeech));
+    drain();
+    tell(link, "Unheard again.", true);
+    EXPECT_EQ(voice_.said,
+              (std::vector<std::string>{"!Speech on.", "!In the room.", "Ahead: north wall in 9 cells."}));
+    EXPECT_EQ(voice_.opened, 1);
+    EXPECT_TRUE(reported_.empty());
+}
+
+TEST_F(WindowCoreTest, SpeakingFromTheStartSaysNoConfirmation) {
+    NarrationLink& link = openSpeaking(true);
+    tell(link, "The intro.", true);
+    EXPECT_EQ(voice_.said, (std::vector<std::string>{"!The intro."}));
+}
+
+TEST_F(WindowCoreTest, F3AsksTheNarrationForTheWholeScreenWhetherSpeechIsOnOrNot) {
+    NarrationLink& link = openSpeaking(false);
+    int asked = 0;
+    link.describeScreen = [&] { ++asked; };
+    host().at(milliseconds(0), doing(WindowAction::Kind::repeatScreen));
+    EXPECT_EQ(drain(), std::vector<KeyEvent>{});
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(WindowCoreTest, WithoutAVoiceOrOnceItFailsOneLineSaysSoAndNothingElseChanges) {
+    const struct {
+        const char* name;
+        bool service;
+        bool refuses;
+        const char* line;
+    } cases[] = {
+        {"no service", false, false, "vornham: no speech: no service here; the window stays silent"},
+        {"a voice that breaks", true, true, "vornham: no speech: the voice broke; the window stays silent"},
+    };
+    for (const auto& c : cases) {
+        reported_.clear();
+        voice_ = {c.service, c.refuses, 0, {}};
+        NarrationLink& link = openSpeaking(true);
+        tell(link, "The intro.", true);
+        for (int i = 0; i < 3; ++i) {
+            host().at(milliseconds(0), doing(WindowAction::Kind::toggleSpeech));
+            host().at(milliseconds(0), typed('a'));
+            EXPECT_EQ(drain(), std::vector<KeyEvent>{KeyEvent::character('a')}) << c.name;
+            tell(link, "A step.", false);
+        }
+        EXPECT_EQ(reported_, std::vector<std::string>{c.line}) << c.name;
+        EXPECT_EQ(voice_.opened, 1) << c.name;
+        EXPECT_TRUE(voice_.said.empty()) << c.name;
+    }
+}
+
+TEST_F(WindowCoreTest, TheSinkIsTakenOutOfTheLinkAsTheWindowCloses) {
+    const NarrationLink& link = openSpeaking(false);
+    EXPECT_NE(link.sink, nullptr);
+    core_.reset();
+    EXPECT_EQ(link.sink, nullptr);
 }

@@ -642,6 +642,27 @@ TEST_F(WindowTest, LosingTheFocusDropsAHalfTypedAltCode) {
     EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(77)}));
 }
 
+// Plain F2 and F3 are the window's (speech on and off, the whole screen said again); with a
+// modifier they are the game's.
+TEST_F(WindowTest, F2AndF3AreTheWindowsSpeechKeysAndDeliverNothing) {
+    NarrationLink link;
+    int described = 0;
+    link.describeScreen = [&] { ++described; };
+    WindowOptions options;
+    options.scale = 1;
+    options.shotDir = shots_.path().string();
+    options.speech = &link;
+    openAsAsked(options);
+    press(SDL_SCANCODE_F2);
+    press(SDL_SCANCODE_F3);
+    press(SDL_SCANCODE_F3);
+    press(SDL_SCANCODE_F2, KMOD_LSHIFT);
+    press(SDL_SCANCODE_F3, KMOD_LCTRL);
+    EXPECT_EQ(drain(), (std::vector<KeyEvent>{KeyEvent::extended(85), KeyEvent::extended(96)}));
+    EXPECT_EQ(described, 2);
+    EXPECT_NE(link.sink, nullptr);
+}
+
 // Print Screen and F12 (which no desktop takes for itself) save a shot; neither reaches the
 // game, so F12 does nothing in the corridor or the line editor and does not answer the key prompt.
 TEST_F(WindowTest, PrintScreenAndF12SaveThePictureAndDeliverNothing) {

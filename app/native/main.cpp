@@ -78,8 +78,9 @@ bool started(PendingFile& file, const std::string& what, const std::string& path
 // with EXIT_HOST_FAULT, on every back end; the capture and the recording end the run at once
 // when they fail. So does a replay whose picture fails one of its script's checks (the
 // scripted layer has said which, in a line). The capture and the transcript are timed by the
-// script's time headless, by real time in a window.
-int play(Platform& host, const Options& options) {
+// script's time headless, by real time in a window. A window's speech (`speech`, nullptr
+// headless) hears the same descriptions, and F3 says the whole screen to both.
+int play(Platform& host, const Options& options, NarrationLink* speech = nullptr) {
     PendingFile record;
     if (!options.recordPath.empty() && !started(record, "recording", options.recordPath))
         return EXIT_HOST_FAULT;
@@ -87,6 +88,7 @@ int play(Platform& host, const Options& options) {
     if (!options.transcriptPath.empty() && !started(transcriptFile, "transcript", options.transcriptPath))
         return EXIT_HOST_FAULT;
     std::optional<Transcript> transcript;
+    std::optional<BothSinks> both;
     std::optional<Narration> narration;
     ScriptedPlatform scripted(host, {options.script, options.clock, options.scriptGiven}, writePicturePng,
                               reportLine, [&] {
@@ -94,8 +96,15 @@ int play(Platform& host, const Options& options) {
                               });
     const RunClock clock = options.headless ? RunClock([&] { return scripted.scriptTime(); })
                                             : realTimeSinceNow();
-    if (!options.transcriptPath.empty())
-        narration.emplace(transcript.emplace(transcriptTo(transcriptFile), clock));
+    if (!options.transcriptPath.empty()) transcript.emplace(transcriptTo(transcriptFile), clock);
+    DescriptionSink* spoken = speech ? speech->sink : nullptr;
+    if (transcript && spoken) narration.emplace(both.emplace(*transcript, *spoken));
+    else if (transcript) narration.emplace(*transcript);
+    else if (spoken) narration.emplace(*spoken);
+    if (speech)
+        speech->describeScreen = [&] {
+            if (narration) narration->describeScreen();
+        };
     Platform* top = &scripted;
 #if VORNHAM_CAPTURE
     PendingFile captureFile;
@@ -183,6 +192,9 @@ int runWindow(const Options& options) {
     w.streams = standardStreams();
     const char* latency = std::getenv("VORNHAM_LATENCY");
     w.latencyReport = latency && *latency && std::string_view(latency) != "0";
+    w.speak = settings.speech.value_or(false);
+    NarrationLink speech;
+    w.speech = &speech;
     w.closing = [&](const WindowPlace& closed) { remember(remembered, options, closed); };
     std::string error;
     std::unique_ptr<Platform> platform = openWindow(w, error);
@@ -190,7 +202,7 @@ int runWindow(const Options& options) {
         reportLine("vornham: cannot open a window: " + error + "; --headless runs without one");
         return EXIT_HOST_FAULT;
     }
-    return play(*platform, options);
+    return play(*platform, options, &speech);
 }
 #endif
 

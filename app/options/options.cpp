@@ -33,7 +33,8 @@ struct Parser {
     std::set<std::string> given;            // the names of the options given so far
     std::optional<RecordingHeader> header;  // the script's, when it is a recording
 
-    static constexpr std::array<const char*, 3> windowOnly = {"--fullscreen", "--scale", "--shot-dir"};
+    static constexpr std::array<const char*, 4> windowOnly = {"--fullscreen", "--speak", "--scale",
+                                                              "--shot-dir"};
     static constexpr std::array<const char*, 8> withValue = {"--keys",    "--keys-file", "--clock",
                                                              "--scale",   "--shot-dir",  "--record",
                                                              "--capture", "--transcript"};
@@ -103,6 +104,7 @@ struct Parser {
         };
         if (name == "--headless") return flag(options.headless);
         if (name == "--fullscreen") return flag(options.fullscreen);
+        if (name == "--speak") return flag(options.speak);
         if (name == "--help") return flag(options.help);
         if (name == "--version") return flag(options.version);
         if (name == "--keys") {
@@ -252,6 +254,7 @@ struct Parser {
 WindowSettings windowSettingsFor(const Options& options, const WindowSettings& remembered) {
     WindowSettings settings = remembered;
     if (options.fullscreen) settings.fullscreen = true;
+    if (options.speak) settings.speech = true;
     if (options.shotDir) settings.shotDir = options.shotDir;
     if (options.scale > 0) settings.size.reset();
     return settings;
@@ -314,6 +317,9 @@ Options:
                         skipped)
   --clock HH:MM:SS.CC   the time of day the clock reads; it stands still
   --fullscreen          start in full screen (Alt+Enter switches); window only
+  --speak               say what each screen shows aloud, through the system's speech
+                        service (F2 switches; without a service, one line says so);
+                        window only
   --scale N             open the window at N x (640 x 480), N from 1 to 16; window only
   --shot-dir DIR        where Print Screen and F12 save screenshots (default: .);
                         window only
@@ -336,7 +342,8 @@ and the script's shots are each a file of its own.
 
 Keys in play: the arrow keys turn and walk, b opens the briefcase (arrows select, Space on
 Exit closes it), x ends the game. In a window, Alt+Enter switches full screen and Print
-Screen or F12 saves a screenshot. A game controller plays too: the D-pad or the left stick
+Screen or F12 saves a screenshot, F2 turns speech on and off and F3 says the whole screen
+again. A game controller plays too: the D-pad or the left stick
 are the arrows, A is Space, B and Start are Enter, Y is b and Back is x.
 
 Key notation: a printable character stands for itself (a space is the Space bar); newlines,
@@ -367,8 +374,8 @@ Files:
   )" + HOST_SETTINGS_FILE +
            R"(:
     the window's size, place, full screen and shot folder as the last window run left
-    them; the options above win over it, and a line in it that is not a setting is named
-    and the defaults are used
+    them, and "speech = on" when the window is to speak from the start; the options above
+    win over it, and a line in it that is not a setting is named and the defaults are used
 
 Exit status:
   0  the game ended: by x, at the end of a redirected standard input, after a fault

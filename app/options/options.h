@@ -22,6 +22,7 @@ struct Options {
     bool scriptGiven = false;
     std::optional<TimeOfDay> clock;
     bool fullscreen = false;
+    bool speak = false;                  // --speak: the window speaks from the start
     int scale = 0;                       // 0: the default window size
     std::optional<std::string> shotDir;  // nullopt: the remembered folder, or the current one
     std::string recordPath;              // empty: the keys are not recorded
@@ -54,7 +55,8 @@ ParsedOptions parsePageOptions(const std::vector<std::string>& args);
 std::string helpText();
 
 // The window's settings for a run: the remembered ones, with what the command line gives in
-// their place (--fullscreen, --shot-dir; with --scale the remembered size is set aside).
+// their place (--fullscreen, --speak, --shot-dir; with --scale the remembered size is set
+// aside).
 WindowSettings windowSettingsFor(const Options& options, const WindowSettings& remembered);
 
 // What to remember after a window run: where the window stood as it closed, and the shot

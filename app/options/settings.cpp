@@ -20,8 +20,8 @@ constexpr const char* HEADER =
 // What some editors put at the start of a UTF-8 file.
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // The settings, in the order a new file lists them.
-constexpr std::array<std::string_view, 5> NAMES = {"window-size", "window-position", "fullscreen", "shot-dir",
-                                                   "shots"};
+constexpr std::array<std::string_view, 6> NAMES = {"window-size", "window-position", "fullscreen",
+                                                   "shot-dir",    "shots",           "speech"};
 constexpr std::string_view SHOTS_AT_4_3 = "4:3";
 constexpr std::string_view SHOTS_RAW = "raw";
 
@@ -127,6 +127,12 @@ std::string takeSetting(std::string_view name, std::string_view value, WindowSet
         out.fullscreen = value == "yes";
         return {};
     }
+    if (name == "speech") {
+        if (out.speech) return twice;
+        if (value != "on" && value != "off") return "speech must be on or off";
+        out.speech = value == "on";
+        return {};
+    }
     if (name == "shots") {
         if (out.shots) return twice;
         if (value != SHOTS_AT_4_3 && value != SHOTS_RAW) return "shots must be 4:3 or raw";
@@ -151,6 +157,7 @@ std::optional<std::string> settingLine(std::string_view name, const WindowSettin
     if (name == "shot-dir" && s.shotDir && rememberable(*s.shotDir)) return head + *s.shotDir;
     if (name == "shots" && s.shots)
         return head + std::string(*s.shots == ShotShape::raw ? SHOTS_RAW : SHOTS_AT_4_3);
+    if (name == "speech" && s.speech) return head + (*s.speech ? "on" : "off");
     return std::nullopt;
 }
 

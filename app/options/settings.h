@@ -1,5 +1,5 @@
 // The window's remembered settings: its size and position, full screen, the screenshot
-// folder and the shape of the shots saved there, kept between runs in a small plain-text file under the user's configuration folder.
+// folder and the shape of the shots saved there, speech, kept between runs in a small plain-text file under the user's configuration folder.
 // The file is a convenience: whatever is wrong with it, the game starts with the defaults.
 #pragma once
 
@@ -19,6 +19,7 @@ struct WindowSettings {
     std::optional<bool> fullscreen;
     std::optional<std::string> shotDir;  // never empty when given
     std::optional<ShotShape> shots;
+    std::optional<bool> speech;  // the window speaks from the start
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -29,11 +30,12 @@ struct WindowSettings {
 //   fullscreen = yes               (or no)
 //   shot-dir = /home/me/Pictures   (the rest of the line, blanks around it dropped)
 //   shots = raw                    (or 4:3)
+//   speech = on                    (or off)
 // No value may hold a control character (codes 0..31 and 127; a tab between its words too).
 struct ParsedSettings {
     WindowSettings settings;  // all absent when error is set
     // "line N: what is wrong" for the first line that is not a setting: not "name = value", a
-    // name that is none of the four, a setting given twice, a value of the wrong form, a number
+    // name that is none of the six, a setting given twice, a value of the wrong form, a number
     // out of its range (named as such) or a control character; empty when all lines are good.
     std::string error;
 };

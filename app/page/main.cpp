@@ -1,7 +1,8 @@
 // The page's program: the options of the page address (passed in as arguments, as on the
 // command line), runs of the game on the web back end one after another, as the player asks
 // for them, each run's keys written down for the page's link to it with the check of the
-// picture shown, and the page told that it ended.
+// picture shown, the screens described in words for the page's live regions, and the page
+// told that it ended.
 #include <emscripten.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/options/options.h"
 #include "game/flow.h"
 #include "platform/input/script.h"
+#include "platform/run/narration.h"
 #include "platform/run/picture_check.h"
 #include "platform/run/recording_platform.h"
 #include "platform/run/scripted_platform.h"
@@ -30,7 +32,19 @@ EM_ASYNC_JS(void, waitToPlayAgain, (), { await vornhamPage.playAgainWanted(); })
 EM_JS(void, noteRecorder, (const RecordingPlatform* recorder), { vornhamPage.recorder = recorder; });
 EM_JS(void, noteCheck, (const char* check), { vornhamPage.checkTaken = UTF8ToString(check); });
 EM_JS(void, sayMismatch, (const char* line), { vornhamPage.mismatch(UTF8ToString(line)); });
+EM_JS(void, sayDescription, (const char* text, bool interrupts), {
+    vornhamPage.said(UTF8ToString(text), interrupts);
+});
+EM_JS(void, noteNarration, (Narration* narration), { vornhamPage.narration = narration; });
 // clang-format on
+
+// The descriptions of the screens, to the page's live regions.
+class PageWords final : public DescriptionSink {
+public:
+    void say(const Description& description) override {
+        sayDescription(description.text.c_str(), description.interrupts);
+    }
+};
 
 // The run goes through a recorder, as with --record, so that the page knows the keys taken
 // since the start, the clock reading at the start and the picture shown: the three parts of
@@ -49,9 +63,14 @@ bool runOnce(const Options& options) {
             return true;
         });
         noteRecorder(&recorder);
+        PageWords words;
+        Narration narration(words);
+        noteNarration(&narration);
         auto machine = std::make_unique<Machine>(recorder);
+        machine->narrator = &narration;
         startProgram(*machine);
         noteCheck(checkNotation(recorder.checkNow()).c_str());
+        noteNarration(nullptr);
         noteRecorder(nullptr);
     }
     platform->finish();
@@ -64,6 +83,9 @@ bool runOnce(const Options& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE void vornham_check(const RecordingPlatform* recorder) {
     noteCheck(checkNotation(recorder->checkNow()).c_str());
 }
+
+// The whole screen said again, for the page's Say key.
+extern "C" EMSCRIPTEN_KEEPALIVE void vornham_describe(Narration* narration) { narration->describeScreen(); }
 
 // The page passes --clock and --keys only; the statuses are those of the command line. Bad
 // options end the program; otherwise every run's end waits for the player's next, which

@@ -12,9 +12,9 @@
 #include "platform/contract/platform.h"
 
 // What one keyboard event asks of a window: a key for the game, or one of the window's own
-// (a shot of the picture, full screen on or off).
+// (a shot of the picture, full screen on or off, speech on or off, the whole screen said).
 struct WindowAction {
-    enum class Kind { key, screenshot, toggleFullscreen };
+    enum class Kind { key, screenshot, toggleFullscreen, toggleSpeech, repeatScreen };
     Kind kind = Kind::key;
     KeyEvent key;
 };

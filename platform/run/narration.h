@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,28 @@ class DescriptionSink {
 public:
     virtual ~DescriptionSink() = default;
     virtual void say(const Description& description) = 0;
+};
+
+// Each description to both of two sinks, in turn.
+class BothSinks final : public DescriptionSink {
+public:
+    BothSinks(DescriptionSink& first, DescriptionSink& second) : first_(first), second_(second) {}
+    void say(const Description& description) override {
+        first_.say(description);
+        second_.say(description);
+    }
+
+private:
+    DescriptionSink& first_;
+    DescriptionSink& second_;
+};
+
+// Between a run's narration and a listener outside the run layers (a window's speech): the
+// listener puts here, while it is there, the sink that takes the descriptions; the run puts
+// the call that says the whole screen again.
+struct NarrationLink {
+    DescriptionSink* sink = nullptr;
+    std::function<void()> describeScreen;
 };
 
 // Turns every report into descriptions for `sink`, which must outlive it:

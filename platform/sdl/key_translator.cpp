@@ -210,6 +210,15 @@ void KeyTranslator::keyDown(const SDL_KeyboardEvent& event, std::vector<WindowAc
         if (!event.repeat) out.push_back({WindowAction::Kind::toggleFullscreen, {}});
         return;
     }
+    // Plain F2 and F3 are the window's: speech on and off, the whole screen said again.
+    const bool plain = !mods.shift && !mods.ctrl && !mods.alt;
+    if (plain && (sc == SDL_SCANCODE_F2 || sc == SDL_SCANCODE_F3)) {
+        if (!event.repeat)
+            out.push_back(
+                {sc == SDL_SCANCODE_F2 ? WindowAction::Kind::toggleSpeech : WindowAction::Kind::repeatScreen,
+                 {}});
+        return;
+    }
     if (mods.alt && typesWithAltGr(event.keysym)) {
         suppressText_ = false;
         return;

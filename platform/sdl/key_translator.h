@@ -2,8 +2,8 @@
 // editing and function keys, Enter, Esc, Backspace, Tab, and any key with Ctrl or Alt) are
 // translated from the key-down through the shared key map; typed characters come from SDL's
 // text input, so the user's keyboard layout is respected. Also the keys the window keeps for
-// itself (Print Screen and plain F12 for a screenshot, Alt+Enter) and the PC's Alt + numeric
-// keypad codes.
+// itself (Print Screen and plain F12 for a screenshot, Alt+Enter, plain F2 and F3 for speech)
+// and the PC's Alt + numeric keypad codes.
 #pragma once
 
 #include <SDL2/SDL.h>

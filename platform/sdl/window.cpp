@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/sdl/speech_dispatcher.h"
+
 namespace {
 
 using Clock = WindowHost::Clock;
@@ -73,7 +75,7 @@ bool initVideo(std::string& error) {
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error) {
     std::unique_ptr<SdlWindow> host = SdlWindow::open(options, error);
     if (!host) return nullptr;
-    return std::make_unique<WindowCore>(std::move(host), options);
+    return std::make_unique<WindowCore>(std::move(host), options, openSpeechDispatcher);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {

@@ -57,6 +57,9 @@ const vornhamControls = {
       });
     }
     this.listenToEndKey(document.getElementById('end-key'));
+    const describe = document.getElementById('describe');
+    describe.addEventListener('pointerdown', (event) => event.preventDefault());
+    describe.addEventListener('click', () => vornhamPage.describe());
     const type = document.getElementById('type');
     type.addEventListener('pointerdown', (event) => event.preventDefault());
     type.addEventListener('click', () => {

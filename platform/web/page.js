@@ -39,6 +39,7 @@ const vornhamPage = {
   audio: null,
   facts: {waiting: false, scriptEnded: false, presents: 0, firstFrameMs: null, endStatus: null, mismatch: null},
   recorder: 0,      // the run's recorder, 0 once the run is over
+  narration: 0,     // the run's narration, 0 once the run is over
   checkTaken: '',   // the check of the picture shown, as the recorder last gave it
 
   showFrame(heap, address) {
@@ -88,6 +89,26 @@ const vornhamPage = {
     tone.connect(new GainNode(this.audio, {gain: 0.1})).connect(this.audio.destination);
     tone.start();
     tone.stop(this.audio.currentTime + 0.2);
+  },
+
+  // A description of the screen: an interrupting one in place of all before it, in the
+  // assertive region; one that follows after them, in the polite one.
+  said(text, interrupts) {
+    const now = document.getElementById('said-now');
+    const after = document.getElementById('said');
+    if (interrupts) {
+      after.replaceChildren();
+      now.textContent = text;
+      return;
+    }
+    const line = document.createElement('p');
+    line.textContent = text;
+    after.append(line);
+  },
+
+  // The whole screen said again (the Say key).
+  describe() {
+    if (this.narration) Module._vornham_describe(this.narration);
   },
 
   ended(status, problem) {

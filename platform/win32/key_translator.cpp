@@ -227,6 +227,13 @@ void Win32KeyTranslator::keyDown(const KeyMessage& m, std::vector<WindowAction>&
         if (!isRepeat(m.lParam)) out.push_back({WindowAction::Kind::toggleFullscreen, {}});
         return;
     }
+    // Plain F2 and F3 are the window's: speech on and off, the whole screen said again.
+    if (plain && (scan == 0x3c || scan == 0x3d)) {
+        if (!isRepeat(m.lParam))
+            out.push_back(
+                {scan == 0x3c ? WindowAction::Kind::toggleSpeech : WindowAction::Kind::repeatScreen, {}});
+        return;
+    }
     if (typesWithAltGr(m)) return;
     const Pressed pressed = pressedKey(m);
     if (pressed.typed) {

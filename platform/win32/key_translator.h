@@ -3,7 +3,8 @@
 // key-down's hardware scan code (letters from the virtual key, so that Ctrl+Z is the key
 // marked Z) through the shared key map; typed characters come from WM_CHAR, so the user's
 // layout is respected. Also the keys the window keeps for itself (Print Screen and F12 for a
-// shot, Alt+Enter for full screen) and the PC's Alt + numeric keypad codes.
+// shot, Alt+Enter for full screen, plain F2 and F3 for speech) and the PC's Alt + numeric keypad
+// codes.
 #pragma once
 
 #include "platform/host/windows_api.h"

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/win32/sapi_speech.h"
+
 namespace {
 
 using Clock = WindowHost::Clock;
@@ -43,7 +45,7 @@ void leaveOwnConsole() {
 std::unique_ptr<Platform> openWindowPlatform(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Win32Window> host = Win32Window::open(options, error);
     if (!host) return nullptr;
-    return std::make_unique<WindowCore>(std::move(host), options);
+    return std::make_unique<WindowCore>(std::move(host), options, openSapiSpeech);
 }
 
 std::unique_ptr<Win32Window> Win32Window::open(const WindowOptions& options, std::string& error,

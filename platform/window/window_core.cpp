@@ -33,16 +33,21 @@ void toStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", lin
 
 }  // namespace
 
-WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now, Report report)
+WindowCore::WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, OpenSpeech openSpeech,
+                       Now now, Report report)
     : HostPlatform(options.streams),
       host_(std::move(host)),
       options_(options),
       now_(std::move(now)),
-      report_(report ? std::move(report) : Report(toStandardError)) {
+      report_(report ? std::move(report) : Report(toStandardError)),
+      speaking_(std::move(openSpeech), report_) {
     if (host_->place().fullscreen) showPointer(false);
+    if (options_.speech) options_.speech->sink = &speaking_;
+    speaking_.setOn(options_.speak, false);
 }
 
 WindowCore::~WindowCore() {
+    if (options_.speech) options_.speech->sink = nullptr;
     if (options_.closing) options_.closing(host_->place());
 }
 
@@ -141,6 +146,10 @@ void WindowCore::act(const WindowAction& action) {
         case WindowAction::Kind::key: queueKey(action.key, now); break;
         case WindowAction::Kind::screenshot: saveScreenshot(now); break;
         case WindowAction::Kind::toggleFullscreen: host_->toggleFullscreen(); break;
+        case WindowAction::Kind::toggleSpeech: speaking_.toggle(); break;
+        case WindowAction::Kind::repeatScreen:
+            if (options_.speech && options_.speech->describeScreen) options_.speech->describeScreen();
+            break;
     }
 }
 

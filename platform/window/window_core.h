@@ -2,8 +2,9 @@
 // the key queue and its waits, the keys the window keeps for itself (full screen, Print
 // Screen with its notice, or the bell where no notice can be seen), game pads turned into keys
 // with a held direction repeating, the mouse pointer hidden while keys are typed and in full
-// screen, the VORNHAM_LATENCY report, and where the window stood, handed back as it closes. A host supplies a WindowHost: its events, its picture, its title
-// and letterbox, its bell.
+// screen, the VORNHAM_LATENCY report, speech (F2 on and off, F3 the whole screen again), and
+// where the window stood, handed back as it closes. A host supplies a WindowHost: its events,
+// its picture, its title and letterbox, its bell; and its voice (platform/window/speech.h).
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/key_queue.h"
 #include "platform/input/typing.h"
+#include "platform/window/speech.h"
 #include "platform/window/window_place.h"
 #include "platform/window/window_platform.h"
 
@@ -30,7 +32,7 @@ using PadId = int;
 // What the host's events mean, told to the core while the host takes them.
 class WindowInput {
 public:
-    // A key typed (for the queue), Print Screen or F12, Alt+Enter.
+    // A key typed (for the queue), Print Screen or F12, Alt+Enter, F2, F3.
     virtual void act(const WindowAction& action) = 0;
     // A pad came: the player is told what its buttons do.
     virtual void padPlugged(PadId pad) = 0;
@@ -105,13 +107,16 @@ public:
     using Report = std::function<void(const std::string& line)>;
 
     // Of `options` the core keeps the shot folder and shape, the streams, the latency switch
-    // and the closing callback; the size, place and full screen are the host's to open with.
-    // A window opened in full screen hides the pointer at once.
-    WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, Now now = Clock::now,
-               Report report = {});
+    // and the closing callback, and speaks through `openSpeech`'s voice what options.speech
+    // hands it; the size, place and full screen are the host's to open with. A window opened
+    // in full screen hides the pointer at once; one opened with options.speak opens its voice
+    // at once (or says in a line that it has none).
+    WindowCore(std::unique_ptr<WindowHost> host, const WindowOptions& options, OpenSpeech openSpeech = {},
+               Now now = Clock::now, Report report = {});
     WindowCore(const WindowCore&) = delete;
     WindowCore& operator=(const WindowCore&) = delete;
-    // Tells options.closing where the window stood, then closes it.
+    // Takes its sink out of options.speech, tells options.closing where the window stood,
+    // then closes it.
     ~WindowCore() override;
 
     void present(const Picture& picture) override;
@@ -164,4 +169,5 @@ private:
     bool closeRequested_ = false;
     bool pointerShown_ = true;
     std::vector<QueuedKey> awaitingPicture_;  // keys delivered since the last picture
+    SpeakingSink speaking_;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/contract/platform.h"
 #include "platform/images/png.h"
+#include "platform/run/narration.h"
 #include "platform/window/window_place.h"
 
 struct WindowOptions {
@@ -26,6 +27,11 @@ struct WindowOptions {
     // script's keys come from above it), the time from its arrival to the picture that
     // answers it.
     bool latencyReport = false;
+    // Speech from the start (--speak, speech = on); F2 turns it on and off either way.
+    bool speak = false;
+    // Where the window puts its speaking sink while it is open, and finds the call for F3;
+    // none: the run has no narration to speak.
+    NarrationLink* speech = nullptr;
     // Told where the window stood as the back end closes it, so that it can be remembered.
     std::function<void(const WindowPlace&)> closing;
 };

@@ -4,7 +4,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Debian packages the native build and its tests need.
-NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libasound2-dev zlib1g-dev libgif-dev
+NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libasound2-dev libspeechd-dev zlib1g-dev libgif-dev
                  libgtest-dev libgmock-dev libbenchmark-dev)
 
 # Debian packages the Windows program needs: the MinGW-w64 cross compiler (its POSIX thread
