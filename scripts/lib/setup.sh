@@ -15,7 +15,7 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w6
                   libz-mingw-w64-dev libgif-dev dpkg-dev icoutils googletest)
 # And what its tests under Wine need: Wine's 64-bit loader, a private X server to show the
 # window on, and the tools that photograph it and type into it.
-WINE_PACKAGES=(wine64 xvfb xauth x11-apps xdotool python3)
+WINE_PACKAGES=(wine64 xvfb xauth x11-apps x11-utils xdotool python3)
 
 missing_packages() {
     local p
