@@ -360,8 +360,11 @@ class FirefoxPage extends Page {
     return this.page.evaluate(fn, arg);
   }
 
+  // WebDriver BiDi's own navigation, answered once the page has loaded or failed to. (Puppeteer's
+  // goto waits for the navigation's events besides, and after a page that failed to load it
+  // now and then misses them and waits out its time-out.)
   async goto(address) {
-    await this.page.goto(address);
+    await this.page.mainFrame().browsingContext.navigate(address, 'complete');
   }
 
   async reload() {

@@ -171,6 +171,7 @@ test("the service worker answers only the game's own addresses, and leaves the r
     await firstFrame(page);
     assert.equal(await page.title(), 'vornham', path);
   }
-  for (const [path] of ELSEWHERE) await assert.rejects(page.goto(site.origin + path), path);
+  // (The browser's own failure to load, not a wait that ran out.)
+  for (const [path] of ELSEWHERE) await assert.rejects(page.goto(site.origin + path), (error) => !/time-?out/i.test(error.message), path);
   await context.close();
 });
