@@ -32,9 +32,12 @@ const SLACK = 20;
 const lab = servedToBrowser();
 
 // What is on the page, in CSS px: the viewport, how far it scrolls, every control shown, the
-// status, the version's line and the picture with its fit.
+// status, the version's line and the picture with its fit. Taken as the next frame is drawn,
+// by when the page has fitted itself to a change of its size (a full screen, a bar come or
+// gone).
 function survey(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
     const boxOf = (element) => {
       const { x, y, width, height } = element.getBoundingClientRect();
       return { x, y, width, height };

@@ -139,17 +139,23 @@ class WebKitPage extends Page {
     throw new Error(lacks('touch', 'webkit'));
   }
 
-  // The window made as large as the viewport asked for and the browser's own bars.
+  // The window made as large as the viewport asked for and the browser's own bars. The page
+  // learns its new size a moment after the window has it, and fits itself to it by the next
+  // frame drawn (its resize observers run before that): both are waited for.
   async setViewportSize({ width, height }) {
     this.viewport = { width, height };
     for (let tries = 0; tries < 3; tries++) {
       const inner = await this.evaluate(() => ({ width: innerWidth, height: innerHeight }));
-      if (inner.width === width && inner.height === height) return;
+      if (inner.width === width && inner.height === height) {
+        await this.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+        return;
+      }
       const outer = await this.session.send('GET', '/window/rect');
       await this.session.send('POST', '/window/rect', {
         width: outer.width + width - inner.width, height: outer.height + height - inner.height,
       });
-      await sleep(50);
+      await this.waitForFunction((inner) => innerWidth !== inner.width || innerHeight !== inner.height, inner,
+        { timeout: 5000 }).catch(() => {});
     }
     throw new Error(`the window does not take a viewport of ${width} x ${height}`);
   }
@@ -163,11 +169,11 @@ class WebKitPage extends Page {
   }
 
   // MiniBrowser saves a download into its home folder, and shows its downloads below the page
-  // in the same window, which is then made larger again by as much.
+  // in the same window, a row more for each as it starts: once the page has become smaller by
+  // as much, the window is made larger again.
   async download(action) {
     const file = await downloadInto(this.context.home, action);
-    await this.waitForFunction(({ width, height }) => innerWidth !== width || innerHeight !== height,
-      this.viewport, { timeout: 2000 }).catch(() => {});
+    await this.waitForFunction(({ width, height }) => innerWidth !== width || innerHeight !== height, this.viewport);
     await this.setViewportSize(this.viewport);
     return file;
   }
