@@ -38,26 +38,28 @@ async function openWithPad(address) {
   return { context, page };
 }
 
-// Sets the pad and lets the page sample it for a few frames.
-async function setPad(page, change) {
-  await page.evaluate(async (change) => {
+// Sets the pad as each change in turn has it, letting the page sample it for a few frames
+// after each. The changes are made in the page, one after the other, so that a press is as
+// short there however slow the browser's driver is to answer.
+async function setPad(page, ...changes) {
+  await page.evaluate(async (changes) => {
     const pad = window.standInPad;
-    for (const [index, pressed] of change.buttons ?? []) Object.assign(pad.buttons[index], { pressed, value: pressed ? 1 : 0 });
-    if (change.axes) pad.axes = [...change.axes, 0, 0];
-    pad.timestamp = performance.now();
-    for (let frame = 0; frame < 3; frame++) await new Promise(requestAnimationFrame);
-  }, change);
+    for (const change of changes) {
+      for (const [index, pressed] of change.buttons ?? []) Object.assign(pad.buttons[index], { pressed, value: pressed ? 1 : 0 });
+      if (change.axes) pad.axes = [...change.axes, 0, 0];
+      pad.timestamp = performance.now();
+      for (let frame = 0; frame < 3; frame++) await new Promise(requestAnimationFrame);
+    }
+  }, changes);
 }
 
 async function pressButton(page, button) {
-  await setPad(page, { buttons: [[button, true]] });
-  await setPad(page, { buttons: [[button, false]] });
+  await setPad(page, { buttons: [[button, true]] }, { buttons: [[button, false]] });
   await waitUntilIdle(page);
 }
 
 async function pushStick(page, x, y) {
-  await setPad(page, { axes: [x, y] });
-  await setPad(page, { axes: [0, 0] });
+  await setPad(page, { axes: [x, y] }, { axes: [0, 0] });
   await waitUntilIdle(page);
 }
 
