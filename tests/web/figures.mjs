@@ -70,10 +70,10 @@ const percent = (share) => `${(share * 100).toFixed(2)} %`;
 // The idle figure comes first, from a browser that has shown nothing else: pages opened and
 // closed before leave renderers that keep working for a while.
 async function idleFigure(site) {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser('chromium');
   try {
     const alone = await idleShares();
-    const page = await browser.newPage();
+    const page = await (await browser.newContext()).newPage();
     await page.goto(pageAddress(site.origin, { keys: '<Enter>' }));
     await waitUntilIdle(page);
     await page.waitForTimeout(SETTLE_MS);
@@ -97,7 +97,7 @@ async function firstFrames(page, address, times) {
 
 // Each first visit in a profile of its own; then visits that the service worker serves.
 async function firstFrameFigure(site) {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser('chromium');
   try {
     const fresh = [];
     for (let i = 0; i < 5; i++) {
@@ -108,7 +108,7 @@ async function firstFrameFigure(site) {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.goto(pageAddress(site.origin));
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const cached = await firstFrames(page, pageAddress(site.origin), 5);
     return `first frame after navigation start: first visits ${fresh.join(', ')} ms; ` +
       `from the service worker's cache ${cached} ms`;
@@ -119,11 +119,11 @@ async function firstFrameFigure(site) {
 
 // What one first visit loads, until its service worker has filled its cache.
 async function downloadFigure(site) {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser('chromium');
   try {
-    const page = await browser.newPage();
+    const page = await (await browser.newContext()).newPage();
     await page.goto(pageAddress(site.origin));
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const sizes = site.served.map((file) => [file, gzipKiB(file)]);
     const total = sizes.reduce((sum, [, kib]) => sum + kib, 0);
     return `gzip of everything a first visit loads: ${total.toFixed(1)} KiB (` +

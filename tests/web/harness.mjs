@@ -1,17 +1,17 @@
 // What the browser tests stand on: the page served from build-web/site/ on this machine, a
-// headless Chromium from the system, the canvas read back, and the headless build's shot of
-// the same keys for comparison.
+// browser of the engine the run names (engines.mjs), the canvas read back, and the headless
+// build's shot of the same keys for comparison.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import { chromium } from 'playwright-core';
 
+import { launchBrowser, servedPreludes } from './engines.mjs';
 import { decodePng } from './png.mjs';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -25,15 +25,16 @@ export const HEIGHT = 350;
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
+  '.gif': 'image/gif', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the build's files (from `folder`, build-web/site/ unless told), and nothing else, on
 // 127.0.0.1 at a port of the system's choice, as a web server does: each file with a tag of
 // its content, to be checked again before every use ("no-cache"), and "not modified" to a
 // request that has the file's present tag. `others` are pages of another site on the same
-// origin, by their path ('/blog/index.html': its HTML text). stop() also ends the connections
-// kept open; `served` lists the names of the files sent whole, in order.
+// origin, by their path ('/blog/index.html': its HTML text). A page of a WebKit context gets
+// the scripts that context runs before the page's own, written in after <head>. stop() also
+// ends the connections kept open; `served` lists the names of the files sent whole, in order.
 export async function serveBuild(folder = WEB_DIR, others = {}) {
   const served = [];
   const server = createServer((request, response) => {
@@ -50,6 +51,8 @@ export async function serveBuild(folder = WEB_DIR, others = {}) {
     } catch {
       return notFound();
     }
+    const prelude = servedPreludes.get(origin);
+    if (prelude && type === 'text/html') body = Buffer.from(body.toString().replace('<head>', `<head><script>${prelude}</script>`));
     const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
     const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag };
     if (request.headers['if-none-match'] === tag) return response.writeHead(304, headers).end();
@@ -57,38 +60,17 @@ export async function serveBuild(folder = WEB_DIR, others = {}) {
     served.push(name.slice(1));
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  const origin = `http://127.0.0.1:${server.address().port}`;
   const stop = () => {
     server.close();
     server.closeAllConnections();
   };
-  return { server, stop, served, origin: `http://127.0.0.1:${server.address().port}` };
+  return { server, stop, served, origin };
 }
 
-function findOnPath(names) {
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of names) {
-      try {
-        accessSync(join(folder, name), constants.X_OK);
-        return join(folder, name);
-      } catch {}
-    }
-  }
-  throw new Error(`none of ${names.join(', ')} is on PATH`);
-}
-
-export function launchBrowser() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  // Chromium's sandbox refuses to start as root; anywhere else it stays on.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  // Playwright gives every launch a new, empty profile folder of its own.
-  return chromium.launch({ executablePath: process.env.CHROMIUM ?? findOnPath(['chromium', 'chromium-browser']),
-    headless: true, args });
-}
-
-// For a file of tests: the build served and one Chromium, started before its tests and
+// For a file of tests: the build served and one browser, started before its tests and
 // stopped after them; `site` and `browser` are set while the tests run.
-export function servedToChromium() {
+export function servedToBrowser() {
   const lab = { site: null, browser: null };
   before(async () => {
     lab.site = await serveBuild();
@@ -109,15 +91,15 @@ export function pageAddress(origin, { keys, clock = CLOCK, check } = {}) {
   return `${origin}/?${params}`;
 }
 
-// A new context (its own profile: storage, service workers) with a page at `address`, once
-// the game waits there.
+// A new context (its own profile: storage, service workers; its options as newContext takes
+// them, engines.mjs) with a page at `address`, once the game waits there. errors() gives the
+// page's uncaught errors and console errors, so that a test can insist there were none.
 export async function openGame(browser, address, contextOptions = {}) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
-  const errors = collectErrors(page);
   await page.goto(address);
   await waitUntilIdle(page);
-  return { context, page, errors, close: () => context.close() };
+  return { context, page, errors: () => page.pageErrors(), close: () => context.close() };
 }
 
 // The game waits for a key with nothing queued and nothing left of the address's script.
@@ -126,14 +108,6 @@ export async function waitUntilIdle(page) {
     const state = window.vornham?.state();
     return state && ((state.waiting && state.scriptEnded) || state.endStatus !== null);
   });
-}
-
-// Watches a page for uncaught errors, so that a test can insist there were none.
-export function collectErrors(page) {
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  return errors;
 }
 
 // The canvas as RGBA bytes, 640 x 350, as drawn (before the page scales it).
@@ -193,3 +167,5 @@ export function difference(actual, expected) {
   }
   return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
 }
+
+export { ENGINE, fixedTime, initSource, lacks, launchBrowser } from './engines.mjs';

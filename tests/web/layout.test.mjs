@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { openGame, pageAddress, servedToChromium, VERSION } from './harness.mjs';
+import { initSource, lacks, openGame, pageAddress, servedToBrowser, VERSION } from './harness.mjs';
 
 const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PHONES = [[320, 480], [320, 568], [360, 740], [375, 667], [390, 844], [412, 915]];
@@ -29,12 +29,15 @@ const SCREENS = [
 // edge: the paddings round the keys and the bar.
 const SLACK = 20;
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
 
 // What is on the page, in CSS px: the viewport, how far it scrolls, every control shown, the
-// status, the version's line and the picture with its fit.
+// status, the version's line and the picture with its fit. Taken as the next frame is drawn,
+// by when the page has fitted itself to a change of its size (a full screen, a bar come or
+// gone).
 function survey(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
     const boxOf = (element) => {
       const { x, y, width, height } = element.getBoundingClientRect();
       return { x, y, width, height };
@@ -122,7 +125,7 @@ for (const screen of SCREENS) {
     assert.ok(playing.controls.length >= (device.hasTouch ? 12 : 3), `${name}: ${playing.controls.length} controls`);
     assertFits(playing, `${name}, playing`);
     // The longest message: the saved picture's name.
-    await game.page.click('#save-shot');
+    await game.page.download(() => game.page.click('#save-shot'));
     await game.page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Saved'));
     assertFits(await survey(game.page), `${name}, picture saved`);
     await game.page.keyboard.press('x');
@@ -130,7 +133,7 @@ for (const screen of SCREENS) {
     const ended = await survey(game.page);
     assert.ok(ended.controls.some((control) => control.name === 'again'), `${name}: no Play again`);
     assertFits(ended, `${name}, ended`);
-    assert.deepEqual(game.errors, []);
+    assert.deepEqual(await game.errors(), []);
     await game.close();
   });
 }
@@ -167,13 +170,14 @@ function withoutFullScreen() {
 
 for (const [name, viewport] of [['upright', { width: 390, height: 844 }], ['sideways', { width: 844, height: 390 }]]) {
   test(`on a phone ${name} without the browser's full screen, the page fills the visual viewport and puts its bar away`, async () => {
-    const context = await lab.browser.newContext({ ...PHONE, viewport });
-    await context.addInitScript(withoutFullScreen);
+    const context = await lab.browser.newContext({ ...PHONE, viewport, initScripts: [initSource(withoutFullScreen)] });
     const page = await context.newPage();
     await page.goto(pageAddress(lab.site.origin, { keys: '<Enter>' }));
     await page.waitForFunction(() => window.vornham?.state().scriptEnded);
     const before = await survey(page);
-    await page.tap('#full-screen');
+    // The finger's tap, where the engine's driver can touch; else the mouse's click.
+    const press = (selector) => (lacks('touch') ? page.click(selector) : page.tap(selector));
+    await press('#full-screen');
     await page.waitForFunction(() => document.getElementById('full-screen').getAttribute('aria-pressed') === 'true');
     const full = await page.evaluate(() => {
       const { width, height, x, y } = document.body.getBoundingClientRect();
@@ -185,7 +189,7 @@ for (const [name, viewport] of [['upright', { width: 390, height: 844 }], ['side
     assertFits(shown, `${name}, the page full`, { pageFull: true });
     assert.ok(shown.picture.width >= before.picture.width, 'the picture did not grow');
     // The button brings the bar back.
-    await page.tap('#full-screen');
+    await press('#full-screen');
     assert.equal(await page.isVisible('#copy-link'), true);
     assert.equal(await page.evaluate(() => document.getElementById('full-screen').getAttribute('aria-pressed')), 'false');
     await context.close();

@@ -4,16 +4,15 @@
 // the headless build's shot of the same keys and clock at 4:3, 1400 x 1050 with square pixels;
 // and each button says what it did.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import {
-  CLOCK, HEIGHT, WIDTH, assertShows, canvasFrame, difference, headlessFrame, linkedRun, openGame, pageAddress,
-  servedToChromium, waitUntilIdle,
+  CLOCK, HEIGHT, WIDTH, assertShows, canvasFrame, difference, fixedTime, headlessFrame, initSource, lacks, linkedRun,
+  openGame, pageAddress, servedToBrowser, waitUntilIdle,
 } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
 
 // Keys typed on the keyboard after those of the address.
 async function type(page, keys) {
@@ -27,7 +26,7 @@ async function copiedLink(page) {
   return page.evaluate(() => navigator.clipboard.readText());
 }
 
-const CLIPBOARD = { permissions: ['clipboard-read', 'clipboard-write'] };
+const CLIPBOARD = { clipboard: true };
 
 test('the copied link replays a typed run, address keys included, to the same picture', async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter><Up>' }), CLIPBOARD);
@@ -39,15 +38,14 @@ test('the copied link replays a typed run, address keys included, to the same pi
   assert.equal(keys, '<Enter><Up><Up><Left>b<Right><Right>');
   assert.equal(clock, CLOCK);
   const shown = await canvasFrame(game.page);
-  const replay = await game.context.newPage();
-  await replay.goto(link);
-  await waitUntilIdle(replay);
-  assert.equal(difference(await canvasFrame(replay), shown), null);
   assert.equal(difference(shown, headlessFrame(keys)), null);
+  assert.deepEqual(await game.errors(), []);
+  await game.page.goto(link);
+  await waitUntilIdle(game.page);
+  assert.equal(difference(await canvasFrame(game.page), shown), null);
   // The link's check of that picture held when its keys were used up.
   assert.match(run.link.searchParams.get('check'), /^[0-9a-f]{16}$/);
-  assert.equal((await replay.evaluate(() => window.vornham.state())).mismatch, null);
-  assert.deepEqual(game.errors, []);
+  assert.equal((await game.page.evaluate(() => window.vornham.state())).mismatch, null);
   await game.close();
 });
 
@@ -68,14 +66,15 @@ test('a link whose picture is not the one its check holds says after which key',
       assert.equal(await game.page.textContent('#status'), mismatch.replace('vornham: ', ''));
     }
   }
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
 test("without a clock in the address the link carries the browser's clock at the start", async () => {
-  const context = await lab.browser.newContext({ timezoneId: 'UTC', ...CLIPBOARD });
+  const context = await lab.browser.newContext({
+    timezoneId: 'UTC', initScripts: [initSource(fixedTime, '2024-03-01T09:41:27.350Z')], ...CLIPBOARD,
+  });
   const page = await context.newPage();
-  await page.clock.setFixedTime(new Date('2024-03-01T09:41:27.350Z'));
   await page.goto(pageAddress(lab.site.origin, { clock: null }));
   await waitUntilIdle(page);
   await type(page, ['Enter', 'b', 'ArrowRight']);
@@ -99,9 +98,9 @@ const NO_CLIPBOARD = [
 ];
 
 for (const [how, breakClipboard] of NO_CLIPBOARD) {
-  test(`with the clipboard ${how} the link is offered to copy by hand, and the line under the picture stays`, async () => {
-    const context = await lab.browser.newContext();
-    await context.addInitScript(breakClipboard);
+  test(`with the clipboard ${how} the link is offered to copy by hand, and the line under the picture stays`,
+    { skip: lacks('dialog') }, async () => {
+    const context = await lab.browser.newContext({ initScripts: [initSource(breakClipboard)] });
     const page = await context.newPage();
     await page.goto(pageAddress(lab.site.origin, { keys: '<Enter><Up>x' }));
     await waitUntilIdle(page);
@@ -109,19 +108,15 @@ for (const [how, breakClipboard] of NO_CLIPBOARD) {
     const said = await page.textContent('#status');
     assert.notEqual(said, '');
     // The dialog holds up the page (and so the click) until it is answered. What comes first
-    // is the page's answer: the dialog, another line under the picture, or an error.
-    const offer = new Promise((offered) => page.once('dialog', (dialog) => {
-      offered(dialog.defaultValue());
-      dialog.dismiss();
-    }));
+    // is the page's answer: the dialog or another line under the picture.
     const answer = Promise.race([
-      offer,
+      page.nextDialog(),
       page.waitForFunction((said) => document.getElementById('status').textContent !== said, said)
         .then(async () => assert.fail(`the line became ${await page.textContent('#status')}`)),
-      page.waitForEvent('pageerror').then((error) => assert.fail(error.message)),
     ]);
     await page.click('#copy-link');
     const offered = await answer;
+    assert.deepEqual(await page.pageErrors(), []);
     assert.equal(offered, (await linkedRun(page)).link.href);
     assert.equal(new URL(offered).searchParams.get('keys'), '<Enter><Up>x');
     assert.equal(await page.textContent('#status'), said);
@@ -159,11 +154,11 @@ for (const key of ['<Ctrl+Break>', '<Alt+6>', '<Shift+Tab>']) {
 // is three of its rows, and the middle of every raster pixel is that pixel's colour.
 test('Save picture downloads the headless shot of the same keys at 4:3, 1400 x 1050', async () => {
   const keys = '<Enter><Right><Up>b<Right>';
-  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }), { acceptDownloads: true });
-  const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
-  assert.match(download.suggestedFilename(), /^vornham-\d{8}-\d{6}\.png$/);
-  assert.equal(await game.page.textContent('#status'), `Saved ${download.suggestedFilename()}`);
-  const saved = decodePng(readFileSync(await download.path()));
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys }));
+  const download = await game.page.download(() => game.page.click('#save-shot'));
+  assert.match(download.name, /^vornham-\d{8}-\d{6}\.png$/);
+  assert.equal(await game.page.textContent('#status'), `Saved ${download.name}`);
+  const saved = decodePng(download.bytes);
   assert.deepEqual([saved.width, saved.height], [1400, 1050]);
   const rowBytes = saved.width * 4;
   const row = (n) => Buffer.from(saved.rgba.buffer, saved.rgba.byteOffset + n * rowBytes, rowBytes);
@@ -176,16 +171,15 @@ test('Save picture downloads the headless shot of the same keys at 4:3, 1400 x 1
     }
   }
   assert.equal(difference(middles, headlessFrame(keys)), null);
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
 test('each button gives its own message: the link copied, then the picture saved with its name', async () => {
-  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }),
-    { acceptDownloads: true, ...CLIPBOARD });
+  const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), CLIPBOARD);
   await copiedLink(game.page);
-  const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-shot')]);
-  assert.equal(await game.page.textContent('#status'), `Saved ${download.suggestedFilename()}`);
+  const download = await game.page.download(() => game.page.click('#save-shot'));
+  assert.equal(await game.page.textContent('#status'), `Saved ${download.name}`);
   await copiedLink(game.page);
   await game.close();
 });

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  VERSION, WEB_DIR, canvasFrame, collectErrors, difference, headlessFrame, launchBrowser, pageAddress, serveBuild,
+  VERSION, WEB_DIR, canvasFrame, difference, headlessFrame, lacks, launchBrowser, pageAddress, serveBuild,
   waitUntilIdle,
 } from './harness.mjs';
 
@@ -27,9 +27,16 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
+// The network off: the server gone, and the context offline where the engine can do that
+// (elsewhere the page meets an address that refuses it, as with the network down).
+async function networkOff(site, context) {
+  site.stop();
+  if (!lacks('offline')) await context.setOffline(true);
+}
+
 // The names of the page's caches once its service worker has filled one and taken the page.
 async function cachesWhenReady(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return page.evaluate(() => caches.keys());
 }
@@ -87,17 +94,15 @@ test('after one visit the page starts with the network off, and its icons load',
   const site = await serveBuild(folder);
   const context = await browser.newContext();
   const page = await context.newPage();
-  const errors = collectErrors(page);
   await page.goto(pageAddress(site.origin, { keys: '<Enter>' }));
   await waitUntilIdle(page);
   assert.equal((await cachesWhenReady(page)).length, 1);
-  site.stop();
-  await context.setOffline(true);
+  await networkOff(site, context);
   await page.goto(pageAddress(site.origin, { keys: '<Enter><Up>b' }));
   await firstFrame(page);
   assert.equal(difference(await canvasFrame(page), headlessFrame('<Enter><Up>b')), null);
   for (const { src, sizes, size } of await manifestIcons(page)) assert.equal(size, sizes, src);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.pageErrors(), []);
   await context.close();
 });
 
@@ -118,8 +123,7 @@ test('a new build replaces the cached one on the next visit and plays from the o
     await firstFrame(page);
     assert.equal(await page.title(), 'vornham', 'the visit that finds the new build plays the old');
     await cachesBecome(page, ['vornham-newbuild']);
-    site.stop();
-    await context.setOffline(true);
+    await networkOff(site, context);
     await page.reload();
     await firstFrame(page);
     assert.equal(await page.title(), 'vornham, new');
@@ -155,16 +159,19 @@ test("the service worker answers only the game's own addresses, and leaves the r
     await page.goto(site.origin + path);
     assert.equal(await page.title(), title, path);
   }
-  for (const path of MISSING) assert.equal((await page.goto(site.origin + path)).status(), 404, path);
+  // The server's own page for a file it does not have.
+  for (const path of MISSING) {
+    await page.goto(site.origin + path);
+    assert.equal(await page.title(), 'not found', path);
+  }
   // With the network off the game's addresses still play; the others fail as without a worker.
-  site.stop();
-  await context.setOffline(true);
+  await networkOff(site, context);
   for (const path of GAME) {
     await page.goto(site.origin + path);
     await firstFrame(page);
     assert.equal(await page.title(), 'vornham', path);
   }
-  for (const [path] of ELSEWHERE)
-    await assert.rejects(page.goto(site.origin + path), /ERR_INTERNET_DISCONNECTED/, path);
+  // (The browser's own failure to load, not a wait that ran out.)
+  for (const [path] of ELSEWHERE) await assert.rejects(page.goto(site.origin + path), (error) => !/time-?out/i.test(error.message), path);
   await context.close();
 });

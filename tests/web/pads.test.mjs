@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  ROOT, assertShows, collectErrors, linkedRun, pageAddress, servedToChromium, waitUntilIdle,
+  ROOT, assertShows, initSource, linkedRun, pageAddress, servedToBrowser, waitUntilIdle,
 } from './harness.mjs';
 
 // The buttons by their index in the standard layout.
@@ -16,7 +16,7 @@ const BUTTON = { south: 0, east: 1, west: 2, north: 3, back: 8, start: 9, up: 12
 // The line the program shows, as its header writes it.
 const PAD_HINT = readFileSync(join(ROOT, 'platform/input/gamepad.h'), 'utf8').match(/PAD_HINT =\s*"([^"]*)"/)[1];
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
 
 // Before the page's own scripts: one pad, nothing held, that the test moves.
 function installStandInPad() {
@@ -29,42 +29,42 @@ function installStandInPad() {
 }
 
 async function openWithPad(address) {
-  const context = await lab.browser.newContext();
-  await context.addInitScript(installStandInPad);
+  const context = await lab.browser.newContext({ initScripts: [initSource(installStandInPad)] });
   const page = await context.newPage();
-  const errors = collectErrors(page);
   await page.goto(address);
   await waitUntilIdle(page);
   // A pad becomes known to a page when it is first used there.
   await page.evaluate(() => dispatchEvent(new Event('gamepadconnected')));
-  return { context, page, errors };
+  return { context, page };
 }
 
-// Sets the pad and lets the page sample it for a few frames.
-async function setPad(page, change) {
-  await page.evaluate(async (change) => {
+// Sets the pad as each change in turn has it, letting the page sample it for a few frames
+// after each. The changes are made in the page, one after the other, so that a press is as
+// short there however slow the browser's driver is to answer.
+async function setPad(page, ...changes) {
+  await page.evaluate(async (changes) => {
     const pad = window.standInPad;
-    for (const [index, pressed] of change.buttons ?? []) Object.assign(pad.buttons[index], { pressed, value: pressed ? 1 : 0 });
-    if (change.axes) pad.axes = [...change.axes, 0, 0];
-    pad.timestamp = performance.now();
-    for (let frame = 0; frame < 3; frame++) await new Promise(requestAnimationFrame);
-  }, change);
+    for (const change of changes) {
+      for (const [index, pressed] of change.buttons ?? []) Object.assign(pad.buttons[index], { pressed, value: pressed ? 1 : 0 });
+      if (change.axes) pad.axes = [...change.axes, 0, 0];
+      pad.timestamp = performance.now();
+      for (let frame = 0; frame < 3; frame++) await new Promise(requestAnimationFrame);
+    }
+  }, changes);
 }
 
 async function pressButton(page, button) {
-  await setPad(page, { buttons: [[button, true]] });
-  await setPad(page, { buttons: [[button, false]] });
+  await setPad(page, { buttons: [[button, true]] }, { buttons: [[button, false]] });
   await waitUntilIdle(page);
 }
 
 async function pushStick(page, x, y) {
-  await setPad(page, { axes: [x, y] });
-  await setPad(page, { axes: [0, 0] });
+  await setPad(page, { axes: [x, y] }, { axes: [0, 0] });
   await waitUntilIdle(page);
 }
 
 test('the D-pad, the stick and the buttons play intro, corridor and briefcase as the keys do', async () => {
-  const { context, page, errors } = await openWithPad(pageAddress(lab.site.origin));
+  const { context, page } = await openWithPad(pageAddress(lab.site.origin));
   assert.equal(await page.textContent('#status'), '', 'no line before the pad is used');
   await pressButton(page, BUTTON.east);
   await assertShows(page, '<Enter>');
@@ -89,7 +89,7 @@ test('the D-pad, the stick and the buttons play intro, corridor and briefcase as
   await pressButton(page, BUTTON.back);
   await page.waitForFunction(() => window.vornham.state().endStatus !== null);
   assert.equal((await page.evaluate(() => window.vornham.state())).endStatus, 0);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.pageErrors(), []);
   await context.close();
 });
 

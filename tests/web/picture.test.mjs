@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  HEIGHT, WIDTH, openGame, pageAddress, servedToChromium,
+  HEIGHT, WIDTH, lacks, openGame, pageAddress, servedToBrowser,
 } from './harness.mjs';
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
 
 // The briefcase: fine lines and text beside flat areas.
 const KEYS = '<Enter>b';
@@ -112,7 +112,7 @@ test('the picture is crisp in a laptop window and again after the window is made
   await game.page.setViewportSize({ width: 800, height: 600 });
   await fitChange(game.page, large);
   assertCrisp(await measure(game.page), '800 x 600');
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
@@ -123,18 +123,17 @@ test('at two device pixels a pixel the box is measured in device pixels and the 
   assertCrisp(sharp, '1280 x 800 at ratio 2');
   assert.equal(sharp.ratio, 2);
   assert.ok(sharp.fit.across >= 3 && sharp.fit.down >= 4, JSON.stringify(sharp.fit));
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
 // A zoom gives the page a new device pixel ratio and a new size in CSS pixels at once.
 // (Chromium's emulation of a ratio alone, as on a move to another screen, tells the page
 // nothing, so that case is not played here.)
-test('a zoom, a new device pixel ratio, on a page already shown fits the picture again', async () => {
+test('a zoom, a new device pixel ratio, on a page already shown fits the picture again', { skip: lacks('zoom') }, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: KEYS }), { viewport: { width: 1280, height: 800 } });
   const before = await measure(game.page);
-  const devtools = await game.context.newCDPSession(game.page);
-  await devtools.send('Emulation.setDeviceMetricsOverride', { width: 640, height: 400, deviceScaleFactor: 2, mobile: false });
+  await game.page.zoom({ width: 640, height: 400 }, 2);
   await fitChange(game.page, before);
   const after = await measure(game.page);
   assert.equal(after.ratio, 2);

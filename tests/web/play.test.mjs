@@ -1,4 +1,4 @@
-// The browser build played in a real Chromium: what the canvas shows after the keys of the
+// The browser build played in a real browser: what the canvas shows after the keys of the
 // page address and after real key presses is, pixel for pixel, what the headless build shows
 // for the same keys and clock; and the page's own duties (keys kept from the browser, the
 // end of the run and the next one, bad options, the browser's clock, drawing only changes,
@@ -7,10 +7,11 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  CLOCK, assertShows, canvasFrame, linkedRun, openGame as openGameIn, pageAddress, servedToChromium, waitUntilIdle,
+  CLOCK, assertShows, canvasFrame, fixedTime, initSource, lacks, linkedRun, openGame as openGameIn, pageAddress,
+  servedToBrowser, waitUntilIdle,
 } from './harness.mjs';
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
 
 const openGame = (address, contextOptions) => openGameIn(lab.browser, address, contextOptions);
 
@@ -23,7 +24,7 @@ function browserMayHandle(page, code, key) {
 test('the corridor after the intro matches the headless build', async () => {
   const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }));
   await assertShows(game.page, '<Enter>');
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
@@ -36,7 +37,7 @@ test('walking with the arrow keys and opening the briefcase match the headless b
   await game.page.keyboard.press('b');
   await waitUntilIdle(game.page);
   await assertShows(game.page, '<Enter><Up><Left>b');
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
@@ -60,13 +61,10 @@ test('every key of the address script is taken, in order', async () => {
 
 test('without a clock in the address the browser clock seeds the pictures', async () => {
   // The briefcase's first picture is drawn with clock-seeded random numbers.
-  const context = await lab.browser.newContext({ timezoneId: 'UTC' });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(new Date('2024-03-01T09:41:27.350Z'));
-  await page.goto(pageAddress(lab.site.origin, { keys: '<Enter>b', clock: null }));
-  await waitUntilIdle(page);
-  await assertShows(page, '<Enter>b', '09:41:27.35');
-  await context.close();
+  const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>b', clock: null }),
+    { timezoneId: 'UTC', initScripts: [initSource(fixedTime, '2024-03-01T09:41:27.350Z')] });
+  await assertShows(game.page, '<Enter>b', '09:41:27.35');
+  await game.close();
 });
 
 test("the game's keys stay with the game until it ends, then go back to the browser", async () => {
@@ -82,7 +80,7 @@ test("the game's keys stay with the game until it ends, then go back to the brow
   const frame = await canvasFrame(game.page);
   assert.ok(frame.every((byte, i) => byte === (i % 4 === 3 ? 255 : 0)), 'the canvas is blank');
   assert.equal(await browserMayHandle(game.page, 'F5', 'F5'), true, 'F5 after the end');
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
@@ -104,7 +102,7 @@ for (const [what, query, message] of REFUSED) {
     assert.match(await game.page.textContent('#status'), message);
     assert.equal(await game.page.isDisabled('#copy-link'), true);
     assert.equal(await game.page.evaluate(() => window.vornham.link()), null);
-    assert.deepEqual(game.errors, []);
+    assert.deepEqual(await game.errors(), []);
     await game.close();
   });
 }
@@ -153,7 +151,7 @@ for (const [way, ask] of PLAY_AGAIN) {
     await game.page.keyboard.press('Enter');
     await waitUntilIdle(game.page);
     await assertShows(game.page, '');
-    assert.deepEqual(game.errors, []);
+    assert.deepEqual(await game.errors(), []);
     await game.close();
   });
 }
@@ -170,7 +168,7 @@ test('while a run plays, Enter and a click on the picture are the game\'s, not a
   await game.close();
 });
 
-test('the sound is started by the first key, before any bell', async () => {
+test('the sound is started by the first key, before any bell', { skip: lacks('sound') }, async () => {
   const game = await openGame(pageAddress(lab.site.origin));
   assert.equal(await game.page.evaluate(() => window.vornham.sound()), null);
   await game.page.keyboard.press('Enter');
@@ -182,16 +180,16 @@ test('the sound is started by the first key, before any bell', async () => {
 test('the mouse pointer hides while keys are typed and in full screen, and comes back when the mouse moves', async () => {
   const game = await openGame(pageAddress(lab.site.origin, { keys: '<Enter>' }), { viewport: { width: 800, height: 600 } });
   const pointer = () => game.page.evaluate(() => getComputedStyle(document.elementFromPoint(400, 200)).cursor);
-  await game.page.mouse.move(400, 200);
+  await game.page.mouseMove(400, 200);
   assert.notEqual(await pointer(), 'none');
   await game.page.keyboard.press('ArrowUp');
   assert.equal(await pointer(), 'none');
-  await game.page.mouse.move(410, 210);
+  await game.page.mouseMove(410, 210);
   assert.notEqual(await pointer(), 'none');
   await game.page.click('#full-screen');
   await game.page.waitForFunction(() => document.getElementById('full-screen').getAttribute('aria-pressed') === 'true');
   assert.equal(await pointer(), 'none');
-  await game.page.mouse.move(400, 200);
+  await game.page.mouseMove(400, 200);
   assert.notEqual(await pointer(), 'none');
   await game.close();
 });

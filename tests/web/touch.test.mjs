@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  assertShows, linkedRun, openGame, pageAddress, servedToChromium, waitUntilIdle,
+  assertShows, lacks, linkedRun, openGame, pageAddress, servedToBrowser, waitUntilIdle,
 } from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -20,7 +20,10 @@ const CONTROL = {
   enter: '#keys [data-key="Enter"]',
 };
 
-const lab = servedToChromium();
+const lab = servedToBrowser();
+
+// Every case here but the last plays by touch.
+const TOUCH = { skip: lacks('touch') };
 
 async function tapAll(page, names) {
   for (const name of names) {
@@ -29,34 +32,12 @@ async function tapAll(page, names) {
   }
 }
 
-const boxOf = (page, selector) => page.locator(selector).boundingBox();
-
-// A finger put down on a control (and moved, lifted or cancelled later) through the
-// browser's own touch input.
-async function fingerOn(game, selector) {
-  const box = await boxOf(game.page, selector);
-  const touch = await game.context.newCDPSession(game.page);
-  const touchAt = (type, point) => touch.send('Input.dispatchTouchEvent', { type, touchPoints: point ? [point] : [] });
-  await touchAt('touchStart', { x: box.x + box.width / 2, y: box.y + box.height / 2 });
-  let down = true;
-  const end = async (type) => {
-    if (down) await touchAt(type);
-    down = false;
-  };
-  return {
-    moveTo: async (other) => {
-      const to = await boxOf(game.page, other);
-      await touchAt('touchMove', { x: to.x + to.width / 2, y: to.y + to.height / 2 });
-    },
-    lift: () => end('touchEnd'),
-    cancel: () => end('touchCancel'),
-  };
-}
+const boxOf = (page, selector) => page.boundingBox(selector);
 
 const keysTaken = async (page) => (await linkedRun(page)).keys;
 
 async function holdToEnd(game) {
-  const finger = await fingerOn(game, CONTROL.x);
+  const finger = await game.page.fingerOn(CONTROL.x);
   await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
   await finger.lift();
 }
@@ -65,7 +46,7 @@ function overlap(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-test('on a phone held upright, taps on the controls below the picture play intro, corridor and briefcase', async () => {
+test('on a phone held upright, taps on the controls below the picture play intro, corridor and briefcase', TOUCH, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
   const view = await boxOf(game.page, '#view');
   for (const selector of Object.values(CONTROL)) {
@@ -95,11 +76,11 @@ test('on a phone held upright, taps on the controls below the picture play intro
   await waitUntilIdle(game.page);
   await assertShows(game.page, '');
   assert.notEqual(await game.page.evaluate(() => document.activeElement.id), 'typing');
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
   await game.close();
 });
 
-test('on a phone turned sideways the arrows are left of the picture and the keys right of it', async () => {
+test('on a phone turned sideways the arrows are left of the picture and the keys right of it', TOUCH, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE_SIDEWAYS);
   const view = await boxOf(game.page, '#view');
   for (const name of ['up', 'down', 'left', 'right']) {
@@ -122,15 +103,12 @@ test('on a phone turned sideways the arrows are left of the picture and the keys
   await game.close();
 });
 
-test('a held on-screen arrow repeats as a held key does, and plays as those keys', async () => {
+test('a held on-screen arrow repeats as a held key does, and plays as those keys', TOUCH, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
-  const arrow = await boxOf(game.page, CONTROL.left);
-  const touch = await game.context.newCDPSession(game.page);
-  const point = { x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2 };
   const started = Date.now();
-  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  const finger = await game.page.fingerOn(CONTROL.left);
   await game.page.waitForTimeout(1200);
-  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await finger.lift();
   const held = Date.now() - started;
   await waitUntilIdle(game.page);
   const { keys } = await linkedRun(game.page);
@@ -143,29 +121,31 @@ test('a held on-screen arrow repeats as a held key does, and plays as those keys
   await game.close();
 });
 
-test('a held arrow stops as soon as the finger slides off it, even onto the picture, or is cancelled', async () => {
-  const ways = [
-    ['slides onto the picture', (finger) => finger.moveTo('#view')],
-    ['slides onto another key', (finger) => finger.moveTo(CONTROL.b)],
-    ['is cancelled', (finger) => finger.cancel()],
-  ];
-  for (const [way, letGo] of ways) {
+// Each way a finger leaves a held arrow, and what the engine needs for it.
+const LETTING_GO = [
+  ['slides onto the picture', (finger) => finger.moveTo('#view'), 'touch'],
+  ['slides onto another key', (finger) => finger.moveTo(CONTROL.b), 'touch'],
+  ['is cancelled', (finger) => finger.cancel(), 'touch cancel'],
+];
+
+for (const [way, letGo, needs] of LETTING_GO) {
+  test(`a held arrow stops as soon as the finger ${way}`, { skip: lacks(needs) }, async () => {
     const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
-    const finger = await fingerOn(game, CONTROL.left);
+    const finger = await game.page.fingerOn(CONTROL.left);
     await game.page.waitForFunction(() => window.vornham.link().includes('Left'));
     await letGo(finger);
     await waitUntilIdle(game.page);
     const keys = await keysTaken(game.page);
     // Past the first repeat and a few more, had it kept repeating.
     await game.page.waitForTimeout(1200);
-    assert.equal(await keysTaken(game.page), keys, `when the finger ${way}`);
-    assert.match(keys, /^<Enter>(<Left>)+$/, way);
+    assert.equal(await keysTaken(game.page), keys);
+    assert.match(keys, /^<Enter>(<Left>)+$/);
     await finger.lift();
     await game.close();
-  }
-});
+  });
+}
 
-test('a tap on x does not end the run; held, its ring fills and the run ends', async () => {
+test('a tap on x does not end the run; held, its ring fills and the run ends', TOUCH, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
   const ring = () => game.page.evaluate(() => {
     const style = getComputedStyle(document.querySelector('#end-key svg'));
@@ -177,7 +157,7 @@ test('a tap on x does not end the run; held, its ring fills and the run ends', a
   await game.page.waitForTimeout(1200);
   assert.equal((await game.page.evaluate(() => window.vornham.state())).endStatus, null);
   assert.equal(await keysTaken(game.page), '<Enter>');
-  const finger = await fingerOn(game, CONTROL.x);
+  const finger = await game.page.fingerOn(CONTROL.x);
   await game.page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector('#end-key svg')).strokeDashoffset) < 100);
   assert.equal((await ring()).visible, true, 'the ring shows while x is held');
   await game.page.waitForFunction(() => window.vornham.state().endStatus !== null);
@@ -187,7 +167,7 @@ test('a tap on x does not end the run; held, its ring fills and the run ends', a
   await game.close();
 });
 
-test('the sound is started by the first tap, before any bell', async () => {
+test('the sound is started by the first tap, before any bell', { skip: lacks('touch') || lacks('sound') }, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin, { keys: '<Enter>' }), PHONE);
   assert.equal(await game.page.evaluate(() => window.vornham.sound()), null);
   await tapAll(game.page, ['up']);
@@ -195,7 +175,7 @@ test('the sound is started by the first tap, before any bell', async () => {
   await game.close();
 });
 
-test("a tap on the picture brings up the device's keyboard, whose typing reaches the prompt through code page 437", async () => {
+test("a tap on the picture brings up the device's keyboard, whose typing reaches the prompt through code page 437", TOUCH, async () => {
   const game = await openGame(lab.browser, pageAddress(lab.site.origin), PHONE);
   await game.page.tap('#view');
   assert.equal(await game.page.evaluate(() => document.activeElement.id), 'typing');
