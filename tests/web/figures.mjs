@@ -1,7 +1,8 @@
-// Prints the browser build's figures: the size (gzip) of everything a first visit loads, its
-// service worker's fetches included; the time from page load to the first frame in headless
-// Chromium, from the network and from the service worker's cache; and the CPU the page uses
-// while the game waits for a key. Asserts nothing; run by hand: node tests/web/figures.mjs
+// Prints the browser build's figures: the size (gzip) of everything a first visit loads (to
+// the page's address, and by a link with keys), its service worker's fetches included; the
+// time from page load to the first frame in headless Chromium, from the network and from the
+// service worker's cache; and the CPU the page uses while the game waits for a key. Asserts
+// nothing; run by hand: node tests/web/figures.mjs
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -117,16 +118,18 @@ async function firstFrameFigure(site) {
   }
 }
 
-// What one first visit loads, until its service worker has filled its cache.
-async function downloadFigure(site) {
+// What one first visit loads, until its service worker has filled its cache: `what` is the
+// visit's description, `address` the page's address it opens.
+async function downloadFigure(site, what, address) {
   const browser = await launchBrowser('chromium');
   try {
     const page = await (await browser.newContext()).newPage();
-    await page.goto(pageAddress(site.origin));
+    site.served.length = 0;
+    await page.goto(address);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const sizes = site.served.map((file) => [file, gzipKiB(file)]);
     const total = sizes.reduce((sum, [, kib]) => sum + kib, 0);
-    return `gzip of everything a first visit loads: ${total.toFixed(1)} KiB (` +
+    return `gzip of everything ${what} loads: ${total.toFixed(1)} KiB (` +
       sizes.map(([file, kib]) => `${file} ${kib.toFixed(1)}`).join(', ') + ')';
   } finally {
     await browser.close();
@@ -135,7 +138,8 @@ async function downloadFigure(site) {
 
 const site = await serveBuild();
 try {
-  console.log(await downloadFigure(site));
+  console.log(await downloadFigure(site, "a first visit to the page's address", `${site.origin}/`));
+  console.log(await downloadFigure(site, 'a first visit by a link with keys', pageAddress(site.origin, { keys: '<Enter>' })));
   console.log(await idleFigure(site));
   console.log(await firstFrameFigure(site));
 } finally {
