@@ -202,8 +202,10 @@ export class Page {
   }
 }
 
-// Chromium through Playwright, whose page already does most of it.
-class ChromiumPage extends Page {
+// A page driven through a library whose page speaks as Playwright's and Puppeteer's both do
+// (evaluate, goto, reload, the mouse and the touch screen), with the page's uncaught errors and
+// console errors collected from its start.
+class LibraryPage extends Page {
   constructor(context, page) {
     super();
     this.context = context;
@@ -211,7 +213,6 @@ class ChromiumPage extends Page {
     this.errors = [];
     page.on('pageerror', (error) => this.errors.push(error.message));
     page.on('console', (message) => message.type() === 'error' && this.errors.push(message.text()));
-    this.keyboard = page.keyboard;
   }
 
   evaluate(fn, arg) {
@@ -236,6 +237,18 @@ class ChromiumPage extends Page {
 
   tapAt(x, y) {
     return this.page.touchscreen.tap(x, y);
+  }
+
+  pageErrors() {
+    return this.errors;
+  }
+}
+
+// Chromium through Playwright, whose page already does most of it.
+class ChromiumPage extends LibraryPage {
+  constructor(context, page) {
+    super(context, page);
+    this.keyboard = page.keyboard;
   }
 
   async touchAt(point) {
@@ -286,9 +299,6 @@ class ChromiumPage extends Page {
     }
   }
 
-  pageErrors() {
-    return this.errors;
-  }
 }
 
 class ChromiumContext {
@@ -336,14 +346,9 @@ async function launchChromium() {
 // Firefox through puppeteer-core: a context is a user context of WebDriver BiDi, and what a
 // context sets (the viewport, the time zone, scripts before the page's) is set on each of its
 // pages.
-class FirefoxPage extends Page {
+class FirefoxPage extends LibraryPage {
   constructor(context, page) {
-    super();
-    this.context = context;
-    this.page = page;
-    this.errors = [];
-    page.on('pageerror', (error) => this.errors.push(error.message));
-    page.on('console', (message) => message.type() === 'error' && this.errors.push(message.text()));
+    super(context, page);
     const keyboard = page.keyboard;
     this.keyboard = {
       press: (key) => keyboard.press(key),
@@ -356,31 +361,11 @@ class FirefoxPage extends Page {
     };
   }
 
-  evaluate(fn, arg) {
-    return this.page.evaluate(fn, arg);
-  }
-
   // WebDriver BiDi's own navigation, answered once the page has loaded or failed to. (Puppeteer's
   // goto waits for the navigation's events besides, and after a page that failed to load it
   // now and then misses them and waits out its time-out.)
   async goto(address) {
     await this.page.mainFrame().browsingContext.navigate(address, 'complete');
-  }
-
-  async reload() {
-    await this.page.reload();
-  }
-
-  mouseMove(x, y) {
-    return this.page.mouse.move(x, y);
-  }
-
-  clickAt(x, y) {
-    return this.page.mouse.click(x, y);
-  }
-
-  tapAt(x, y) {
-    return this.page.touchscreen.tap(x, y);
   }
 
   async touchAt({ x, y }) {
@@ -422,9 +407,6 @@ class FirefoxPage extends Page {
     return found.length;
   }
 
-  pageErrors() {
-    return this.errors;
-  }
 }
 
 class FirefoxContext {

@@ -4,12 +4,12 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readdirSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { ROOT } from './harness.mjs';
+import { freePort } from './ports.mjs';
 
 const PAGE_FILES = ['index.html', 'manifest.webmanifest', 'sw.js', 'vornham-128.png', 'vornham-256.png',
   'vornham-64.png', 'vornham.js', 'vornham.wasm'];
@@ -18,15 +18,6 @@ const BUILD_FILES = ['CMakeCache.txt', 'compile_commands.json', '.ninja_log', 'b
 
 let server;
 let origin;
-
-// A port no one listens on now, for the script to take.
-async function freePort() {
-  const probe = createServer();
-  await new Promise((ready) => probe.listen(0, '127.0.0.1', ready));
-  const { port } = probe.address();
-  await new Promise((closed) => probe.close(closed));
-  return port;
-}
 
 before(async () => {
   const port = await freePort();

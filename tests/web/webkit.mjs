@@ -4,7 +4,6 @@
 // window is the page.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -12,6 +11,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import {
   DEFAULT_VIEWPORT, Page, downloadInto, findOnPath, initSource, lacks, servedPreludes, touchScreen,
 } from './engines.mjs';
+import { freePort } from './ports.mjs';
 
 // The keys of WebDriver's key actions that are not one character, by the names the tests use.
 const KEYS = {
@@ -47,14 +47,6 @@ function miniBrowser() {
     .find((path) => existsSync(path));
   if (!found) throw new Error('no MiniBrowser of WebKitGTK in /usr/lib');
   return found;
-}
-
-async function freePort() {
-  const probe = createServer();
-  await new Promise((ready) => probe.listen(0, '127.0.0.1', ready));
-  const { port } = probe.address();
-  await new Promise((closed) => probe.close(closed));
-  return port;
 }
 
 // Every widget of the browser's own as small as it goes (the page is not GTK's to style).
