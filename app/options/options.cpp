@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/host/folders.h"
@@ -147,25 +149,18 @@ struct Parser {
             options.shotDir = *v;
             return true;
         }
-        if (name == "--capture") {
+        // The options that name a file the run writes.
+        static constexpr std::array<std::pair<std::string_view, std::string Options::*>, 3> OUTPUTS{{
+            {"--capture", &Options::capturePath},
+            {"--transcript", &Options::transcriptPath},
+            {"--record", &Options::recordPath},
+        }};
+        for (const auto& [option, path] : OUTPUTS) {
+            if (name != option) continue;
             auto v = value(name, inline_);
             if (!v) return false;
-            if (v->empty()) return fail("--capture needs a file name");
-            options.capturePath = *v;
-            return true;
-        }
-        if (name == "--transcript") {
-            auto v = value(name, inline_);
-            if (!v) return false;
-            if (v->empty()) return fail("--transcript needs a file name");
-            options.transcriptPath = *v;
-            return true;
-        }
-        if (name == "--record") {
-            auto v = value(name, inline_);
-            if (!v) return false;
-            if (v->empty()) return fail("--record needs a file name");
-            options.recordPath = *v;
+            if (v->empty()) return fail(name + " needs a file name");
+            options.*path = *v;
             return true;
         }
         return fail("unknown option '" + name + "' (see --help)");
